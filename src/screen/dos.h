@@ -1,0 +1,118 @@
+// The DOS file, directory and drive services as the rest of the program sees
+// them. Paths are DOS paths in code page 437 ("C:\ARCHIV\BRIEFE.$TX", or
+// relative to the current directory); the host layer maps them to Linux.
+// Every operation that can fail returns -1 and leaves the DOS error code in
+// LastError(); a successful one sets LastError() to 0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bvx::platform {
+class HostFiles;
+}
+
+namespace bvx {
+
+// DOS error codes the program distinguishes.
+inline constexpr uint16_t kDosFileNotFound = 2;
+inline constexpr uint16_t kDosPathNotFound = 3;
+inline constexpr uint16_t kDosTooManyOpenFiles = 4;
+inline constexpr uint16_t kDosAccessDenied = 5;
+inline constexpr uint16_t kDosInvalidHandle = 6;
+inline constexpr uint16_t kDosNoMoreFiles = 18;
+inline constexpr uint16_t kDosNotReady = 83;  // critical error: drive not ready, read error
+
+// File attribute bits of a directory entry.
+inline constexpr uint8_t kAttrReadOnly = 0x01;
+inline constexpr uint8_t kAttrHidden = 0x02;
+inline constexpr uint8_t kAttrSystem = 0x04;
+inline constexpr uint8_t kAttrVolume = 0x08;
+inline constexpr uint8_t kAttrDirectory = 0x10;
+inline constexpr uint8_t kAttrArchive = 0x20;
+
+inline constexpr int kOpenRead = 0;
+inline constexpr int kOpenWrite = 1;
+inline constexpr int kOpenReadWrite = 2;
+
+inline constexpr int kSeekStart = 0;
+inline constexpr int kSeekCurrent = 1;
+inline constexpr int kSeekEnd = 2;
+
+// The 43-byte entry block of a directory search, byte for byte as DOS fills
+// it: search state (0..20), attribute (21), packed time (22), packed date
+// (24), size (26), NUL-terminated upper-case 8.3 name (30..42).
+struct FindBlock {
+  std::array<uint8_t, 43> bytes{};
+
+  uint8_t Attribute() const { return bytes[21]; }
+  uint16_t Time() const { return static_cast<uint16_t>(bytes[22] | bytes[23] << 8); }
+  uint16_t Date() const { return static_cast<uint16_t>(bytes[24] | bytes[25] << 8); }
+  uint32_t Size() const {
+    return static_cast<uint32_t>(bytes[26] | bytes[27] << 8 | bytes[28] << 16) |
+           static_cast<uint32_t>(bytes[29]) << 24;
+  }
+  std::string Name() const;  // the name field up to its NUL
+};
+
+class Dos {
+ public:
+  explicit Dos(platform::HostFiles& host);
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // Handle, or -1. Create truncates an existing file (the attribute is always normal).
+  int Create(std::string_view path);
+  int Open(std::string_view path, int mode);
+  int Close(int handle);  // 0 or -1
+
+  // Bytes transferred; Read gives 0 at the end of the file. A short Write
+  // means the disk is full (not -1). -1 on error.
+  int32_t Read(int handle, void* buffer, uint32_t count);
+  int32_t Write(int handle, const void* buffer, uint32_t count);
+
+  // The new position, or -1. Seek(h, 0, kSeekEnd) gives the file size.
+  int32_t Seek(int handle, int32_t offset, int origin);
+
+  int Delete(std::string_view path);                         // 0 or -1
+  int Rename(std::string_view from, std::string_view to);    // 0 or -1
+
+  // Packed date << 16 | packed time of the open file, or -1.
+  int32_t GetFileTime(int handle);
+  int SetFileTime(int handle, uint16_t time, uint16_t date);  // 0 or -1
+
+  // 0 and the entry in `block`, or -1 (no entry: kDosNoMoreFiles or
+  // kDosFileNotFound; a drive that is not there: kDosNotReady).
+  int FindFirst(std::string_view pattern, uint8_t attributeMask, FindBlock& block);
+  int FindNext(FindBlock& block);
+
+  int CurrentDrive();              // 0 for A
+  int SelectDrive(int drive);      // number of logical drives; the current drive stays
+  int DriveTest(int drive);        // drive 1 = A; 0 when the drive exists, 1 when not
+  std::string CurrentDirectory();  // without drive and leading backslash, "" at the root
+
+  // 2 * count bytes of little-endian words, in pieces of at most 32000
+  // bytes. ReadWords returns the words read (fewer at the end) or -1;
+  // WriteWords returns count, or 0 as soon as one piece is written short.
+  int32_t ReadWords(int handle, uint16_t* words, uint32_t count);
+  uint32_t WriteWords(int handle, const uint16_t* words, uint32_t count);
+
+  uint16_t LastError() const { return lastError_; }
+
+  // The work-file directory: empty or ending in a backslash.
+  void SetWorkDir(std::string workDir) { workDir_ = std::move(workDir); }
+  const std::string& WorkDir() const { return workDir_; }
+  // WorkDir followed by `name`.
+  std::string WorkPath(std::string_view name) const;
+
+  platform::HostFiles& Host() { return host_; }
+
+ private:
+  platform::HostFiles& host_;
+  uint16_t lastError_ = 0;
+  std::string workDir_;
+};
+
+}  // namespace bvx
