@@ -1,0 +1,148 @@
+#include "screen/frame.h"
+
+#include <cstdio>
+
+namespace bvx {
+namespace {
+
+// Code page 437 line-drawing characters.
+constexpr uint8_t kTopLeft = 0xC9;
+constexpr uint8_t kTopRight = 0xBB;
+constexpr uint8_t kBottomLeft = 0xC8;
+constexpr uint8_t kBottomRight = 0xBC;
+constexpr uint8_t kHorizontal = 0xCD;
+constexpr uint8_t kVertical = 0xBA;
+constexpr uint8_t kTeeDown = 0xCB;
+constexpr uint8_t kTeeUp = 0xCA;
+constexpr uint8_t kTeeRight = 0xCC;
+constexpr uint8_t kTeeLeft = 0xB9;
+
+constexpr int kLastColumn = 79;
+constexpr int kTitleColumn = 42;
+constexpr int kTitleWidth = 37;
+constexpr int kHintWidth = 66;
+
+void HorizontalLine(Screen& screen, int row, uint8_t left, uint8_t right, uint8_t attribute) {
+  screen.PutCell(row, 0, left, attribute);
+  screen.FillCells(row, 1, kHorizontal, attribute, kLastColumn - 1);
+  screen.PutCell(row, kLastColumn, right, attribute);
+}
+
+void MessageLine(Screen& screen, int row, std::string_view text, uint8_t attribute) {
+  screen.FillCells(row, kHintColumn, ' ', screen.Colours().normal, kHintWidth);
+  screen.PutText(row, kHintColumn, text, attribute);
+}
+
+}  // namespace
+
+void DrawMainFrame(Screen& screen) {
+  const uint8_t normal = screen.Colours().normal;
+  // Bright backgrounds are always on for our consoles; nothing to switch.
+  screen.FillCells(0, 0, ' ', normal, platform::kScreenCells);
+
+  HorizontalLine(screen, 0, kTopLeft, kTopRight, normal);
+  screen.PutCell(0, 41, kTeeDown, normal);
+  for (int row = 1; row <= 2; ++row) {
+    screen.PutCell(row, 0, kVertical, normal);
+    screen.PutCell(row, 41, kVertical, normal);
+    screen.PutCell(row, kLastColumn, kVertical, normal);
+  }
+  HorizontalLine(screen, 3, kTeeRight, kTeeLeft, normal);
+  screen.PutCell(3, 41, kTeeUp, normal);
+  for (int row = kLogFirstRow; row <= kLogLastRow; ++row) {
+    screen.PutCell(row, 0, kVertical, normal);
+    screen.PutCell(row, kLastColumn, kVertical, normal);
+  }
+  HorizontalLine(screen, kStatusRow, kTeeRight, kTeeLeft, normal);
+  screen.PutCell(kStatusRow, 11, kTeeDown, normal);
+  screen.PutCell(kHintRow, 0, kVertical, normal);
+  screen.PutCell(kHintRow, 11, kVertical, normal);
+  screen.PutCell(kHintRow, kLastColumn, kVertical, normal);
+  screen.PutText(kHintRow, 2, "Hinweis:", normal);
+  HorizontalLine(screen, 24, kBottomLeft, kBottomRight, normal);
+  screen.PutCell(24, 11, kTeeUp, normal);
+
+  ShowTitle(screen, "Funktionsauswahl");
+}
+
+void ShowTitle(Screen& screen, std::string_view text) {
+  const ColourScheme& colours = screen.Colours();
+  screen.PutText(2, 2, kVersionText, colours.normal);
+  screen.PutText(1, 2, kProgramName, colours.heading);
+  screen.FillCells(1, kTitleColumn, ' ', colours.normal, kTitleWidth);
+  const int length = static_cast<int>(text.size());
+  const int column = length >= kTitleWidth ? kTitleColumn : kTitleColumn + (kTitleWidth - length) / 2;
+  screen.PutText(1, column, text, colours.hint);
+}
+
+void ShowHint(Screen& screen, std::string_view text, uint8_t attribute) {
+  MessageLine(screen, kHintRow, text, attribute);
+}
+
+void ShowStatusLine(Screen& screen, std::string_view text, uint8_t attribute) {
+  MessageLine(screen, kStatusRow, text, attribute);
+}
+
+void ClearRows(Screen& screen, int firstRow, int lastRow) {
+  for (int row = firstRow; row <= lastRow; ++row) screen.FillCells(row, 1, ' ', screen.Colours().normal, 78);
+}
+
+void DrawBox(Screen& screen, int top, int left, int bottom, int right, uint8_t attribute) {
+  const int inner = right - left - 1;
+  screen.PutCell(top, left, kTopLeft, attribute);
+  screen.FillCells(top, left + 1, kHorizontal, attribute, inner);
+  screen.PutCell(top, right, kTopRight, attribute);
+  for (int row = top + 1; row < bottom; ++row) {
+    screen.PutCell(row, left, kVertical, attribute);
+    screen.FillCells(row, left + 1, ' ', attribute, inner);
+    screen.PutCell(row, right, kVertical, attribute);
+  }
+  screen.PutCell(bottom, left, kBottomLeft, attribute);
+  screen.FillCells(bottom, left + 1, kHorizontal, attribute, inner);
+  screen.PutCell(bottom, right, kBottomRight, attribute);
+}
+
+void DrawHelpBox(Screen& screen, int top, int left, int bottom, int right) {
+  DrawBox(screen, top, left, bottom, right, screen.Colours().help);
+}
+
+void ShowMessageBox(Screen& screen, int right, std::string_view line1, std::string_view line2,
+                    std::string_view line3) {
+  const uint8_t input = screen.Colours().input;
+  screen.SaveScreen();
+  DrawBox(screen, 9, 8, 15, right, input);
+  screen.PutText(10, 10, line1, input);
+  screen.PutText(11, 10, line2, input);
+  screen.PutText(12, 10, line3, input);
+  screen.PutText(14, 10, "      Weiter mit beliebiger Taste ...", input);
+  screen.ReadKey();
+  screen.RestoreScreen();
+}
+
+void StartLog(System& system) {
+  system.logRow = kLogFirstRow;
+  system.logColumn = 2;
+}
+
+void LogLine(System& system, std::string_view text, int mode) {
+  Screen& screen = system.screen;
+  if (system.logRow > kLogLastRow) {
+    screen.ScrollWindowUp(kLogFirstRow, 1, kLogLastRow, 78, screen.Colours().normal);
+    system.logRow = kLogLastRow;
+  }
+  screen.PutText(system.logRow, system.logColumn, text, screen.Colours().normal);
+  if (mode == kLogEndLine) {
+    system.logColumn = 2;
+    ++system.logRow;
+  } else if (mode == kLogContinue) {
+    system.logColumn += static_cast<int>(text.size());
+  }
+}
+
+void LogPercent(System& system, int value) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%3d", value);
+  system.screen.PutText(system.logRow, system.logColumn - 5, digits, system.screen.Colours().normal);
+}
+
+}  // namespace bvx
