@@ -1,0 +1,83 @@
+// The console that reads its keys from a key script instead of a terminal
+// (BVX_KEYS) and writes screen dumps and tones to a dump file (BVX_SCREEN).
+// Script syntax: text is typed as it stands (UTF-8, mapped to code page
+// 437), line breaks are ignored, {NAME} is one special key, {{ a literal
+// "{", {DUMP} appends the screen to the dump file and {ASYNC} marks the next
+// key as typed while the program is busy (only such keys are seen by
+// KeyAvailable).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace bvx::platform {
+
+// Thrown by an in-process test console when its script is used up; the
+// program's own console ends the process instead.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class ScriptedConsole final : public Console {
+ public:
+  enum class OnExhausted { kEndProgram, kThrow };
+
+  struct Event {
+    enum class Kind { kKey, kDump } kind;
+    uint16_t key = 0;
+    bool async = false;
+  };
+
+  // Parses a script; std::nullopt and `error` set for an unknown {NAME}.
+  static std::optional<std::vector<Event>> Parse(std::string_view script, std::string* error);
+
+  // `dumpPath` empty: dumps and tones are discarded. With kEndProgram,
+  // running out of keys writes a final dump and "=== end keys-exhausted",
+  // runs the exit hook and ends the process with code 0.
+  ScriptedConsole(std::vector<Event> events, std::string dumpPath, bool withAttributes,
+                  OnExhausted onExhausted);
+  ~ScriptedConsole() override;
+
+  // Run before the process ends on an exhausted script (restores the screen
+  // state and whatever the program must put back).
+  void SetExitHook(std::function<void()> hook) { exitHook_ = std::move(hook); }
+
+  uint16_t ReadKey(const CellBuffer& screen) override;
+  bool KeyAvailable(const CellBuffer& screen) override;
+  uint8_t ShiftState() override { return shiftState_; }
+  void Sound(Tone tone) override;
+  void Show(const CellBuffer&) override {}
+  // Writes "=== end exit" once.
+  void Close() override;
+
+  // Writes a dump of `screen` now (also what {DUMP} does).
+  void Dump(const CellBuffer& screen);
+
+ private:
+  void RunDumps(const CellBuffer& screen);
+  void WriteLine(const std::string& line);
+
+  std::vector<Event> events_;
+  size_t next_ = 0;
+  std::string dumpPath_;
+  bool withAttributes_;
+  OnExhausted onExhausted_;
+  std::function<void()> exitHook_;
+  int dumpCount_ = 0;
+  uint8_t shiftState_ = 0;
+  bool closed_ = false;
+};
+
+// Renders one dump: the header line, 25 text lines and, when asked, 25
+// lines of attribute bytes in hex.
+std::string RenderDump(const CellBuffer& screen, int number, bool withAttributes);
+
+}  // namespace bvx::platform
