@@ -1,0 +1,95 @@
+#include "support/run_program.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace bvx::test {
+namespace fs = std::filesystem;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string MakeTempDir(const std::string& tag) {
+  static int counter = 0;
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       ("bvx_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+void WriteStandardPrt(const std::string& dir) {
+  const std::string command = std::string(BVX_MAKE_PRT) + " '" + dir + "/STANDARD.PRT'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+ProgramRun RunBelvox(const ProgramOptions& options) {
+  ProgramRun run;
+  std::string binary = BVX_BINARY;
+  if (options.programName != "BELVOX.EXE") {  // a copy, so the program sees the name under test
+    const fs::path binDir = fs::path(options.workDir) / "bin";
+    fs::create_directories(binDir);
+    const fs::path copy = binDir / options.programName;
+    fs::copy_file(BVX_BINARY, copy, fs::copy_options::overwrite_existing);
+    binary = copy.string();
+  }
+  const std::string outPath = options.workDir + "/.stdout";
+  const std::string dumpPath = options.workDir + "/.screen";
+  const std::string keyPath = options.workDir + "/.keys";
+  fs::remove(dumpPath);
+  if (options.keys) std::ofstream(keyPath, std::ios::binary) << *options.keys;
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(options.workDir.c_str()) != 0) _exit(127);
+    ::unsetenv("BVX_KEYS");
+    ::unsetenv("BVX_TEMP");
+    ::unsetenv("BVX_NET");
+    ::unsetenv("NO_COLOR");
+    ::setenv("BVX_SCREEN", dumpPath.c_str(), 1);
+    if (options.keys) ::setenv("BVX_KEYS", keyPath.c_str(), 1);
+    if (options.attributes) ::setenv("BVX_SCREEN_ATTRS", "1", 1);
+    for (const auto& [name, value] : options.environment) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+    if (!::freopen(outPath.c_str(), "w", stdout)) _exit(127);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "program did not end within 60 seconds";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = ReadFile(outPath);
+  run.dumps = ReadFile(dumpPath);
+  return run;
+}
+
+}  // namespace bvx::test

@@ -1,0 +1,41 @@
+// Runs the real program (or a copy of it under another name) in a directory
+// with a chosen environment and collects its standard output, the dump
+// file and the exit code, for scenario tests.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bvx::test {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;  // standard output
+  std::string dumps;   // contents of the BVX_SCREEN file ("" when there is none)
+};
+
+struct ProgramOptions {
+  std::string workDir;                          // current directory of the program
+  std::string programName = "BELVOX.EXE";       // the copy's file name inside `workDir`/bin
+  std::vector<std::string> arguments;
+  std::optional<std::string> keys;              // key script; nullopt: no BVX_KEYS
+  std::map<std::string, std::optional<std::string>> environment;  // nullopt unsets
+  bool attributes = false;                      // BVX_SCREEN_ATTRS=1
+};
+
+// Starts the built BELVOX.EXE (copied when another name is asked for) and
+// waits for it; fails the running test on a time-out of 60 seconds.
+ProgramRun RunBelvox(const ProgramOptions& options);
+
+// A fresh empty directory under the test temp directory.
+std::string MakeTempDir(const std::string& tag);
+
+// Writes the demo printer driver file into `dir`.
+void WriteStandardPrt(const std::string& dir);
+
+// Reads a whole file ("" when it is missing).
+std::string ReadFile(const std::string& path);
+
+}  // namespace bvx::test
