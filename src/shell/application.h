@@ -3,7 +3,6 @@
 #pragma once
 
 #include "output/printer_driver.h"
-#include "platform/stations.h"
 #include "screen/system.h"
 
 namespace bvx {
@@ -11,7 +10,6 @@ namespace bvx {
 struct Application {
   System& system;
   const PrinterDriver& printerDriver;
-  platform::Stations& stations;
 };
 
 }  // namespace bvx

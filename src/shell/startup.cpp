@@ -1,0 +1,233 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "output/printer_driver.h"
+#include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/host_files.h"
+#include "platform/scripted_console.h"
+#include "platform/terminal_console.h"
+#include "screen/colour_scheme.h"
+#include "screen/dos.h"
+#include "screen/frame.h"
+#include "screen/screen.h"
+#include "screen/system.h"
+#include "shell/application.h"
+#include "shell/startup_checks.h"
+
+namespace bvx {
+namespace {
+
+constexpr int32_t kWorkMemoryRequest = 640000;
+constexpr int32_t kWorkMemoryStep = 1000;
+
+// Console messages are written before any screen is drawn, as UTF-8.
+void Say(std::string_view cp437Text) {
+  const std::string utf8 = platform::Cp437ToUtf8(cp437Text, true);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fflush(stdout);
+}
+void SayLine(std::string_view utf8Text) { Say(platform::Cp437(std::string(utf8Text) + "\n")); }
+
+// A setting or argument may name a host path ("/tmp", "~/archiv/BRIEFE")
+// or a DOS path; the program works with the DOS form.
+std::optional<std::string> ToDosForm(platform::HostFiles& host, const std::string& path) {
+  std::string dosPath;
+  if (host.CommandLinePathToDos(path, dosPath) < 0) return std::nullopt;
+  return dosPath;
+}
+
+// The one work block, probed from 640000 bytes down in steps of 1000; the
+// usable size is one step below what was granted.
+std::unique_ptr<uint8_t[]> ProbeWorkMemory(int32_t& usable) {
+  for (int32_t size = kWorkMemoryRequest; size >= kWorkMemoryStep; size -= kWorkMemoryStep) {
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size]);
+    if (block) {
+      usable = size - kWorkMemoryStep;
+      return block;
+    }
+  }
+  return nullptr;
+}
+
+bool CanCreateWorkFile(Dos& dos, int stationNumber) {
+  const std::string path = dos.WorkPath("$$WORK$$." + std::to_string(stationNumber));
+  const int handle = dos.Create(path);
+  if (handle < 0) return false;
+  dos.Close(handle);
+  dos.Delete(path);
+  return true;
+}
+
+std::string CurrentDirectoryOf(Dos& dos) {
+  std::string dir(1, static_cast<char>('A' + dos.CurrentDrive()));
+  dir += ':';
+  const std::string path = dos.CurrentDirectory();
+  if (!path.empty()) dir += "\\" + path;
+  return dir;
+}
+
+std::unique_ptr<platform::Console> MakeConsole(bool& colour, std::string& failure) {
+  const std::optional<std::string> noColor = platform::GetEnv("NO_COLOR");
+  const bool colourWanted = !noColor || noColor->empty();
+  if (const std::optional<std::string> keys = platform::GetEnv("BVX_KEYS")) {
+    FILE* f = std::fopen(keys->c_str(), "rb");
+    if (!f) {
+      failure = "*** Tastenskript '" + *keys + "' nicht lesbar ***";
+      return nullptr;
+    }
+    std::string script;
+    char buffer[8192];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) script.append(buffer, n);
+    std::fclose(f);
+    std::string error;
+    auto events = platform::ScriptedConsole::Parse(script, &error);
+    if (!events) {
+      failure = "*** Tastenskript fehlerhaft: " + error + " ***";
+      return nullptr;
+    }
+    const std::optional<std::string> attrs = platform::GetEnv("BVX_SCREEN_ATTRS");
+    colour = colourWanted;
+    return std::make_unique<platform::ScriptedConsole>(
+        std::move(*events), platform::GetEnv("BVX_SCREEN").value_or(""), attrs && *attrs == "1",
+        platform::ScriptedConsole::OnExhausted::kEndProgram);
+  }
+  auto terminal = platform::TerminalConsole::Open(failure);
+  if (!terminal) return nullptr;
+  colour = colourWanted && terminal->HasColour();
+  return terminal;
+}
+
+// Until the query module exists the command-line start shows the frame and
+// waits for a key, so that nothing pretends a query ran.
+void RunCommandLineQuery(Application& app, const std::string&) {
+  Screen& screen = app.system.screen;
+  screen.HideCursor();
+  DrawMainFrame(screen);
+  screen.ReadKey();
+}
+
+// Until the main menu loop exists start-up shows the frame and waits.
+void RunMainMenu(Application& app) {
+  Screen& screen = app.system.screen;
+  screen.HideCursor();
+  DrawMainFrame(screen);
+  screen.ReadKey();
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  // The network: a station number from the shared registry, 0 without one.
+  const int stationNumber = 0;
+
+  if (argc < 1 || !ProgramNameIsValid(argv[0])) {
+    SayLine("*** Der Programmname muß 'BELVOX.EXE' sein ***");
+    return 0;
+  }
+
+  std::unique_ptr<platform::HostFiles> host = platform::HostFiles::FromEnvironment();
+  if (!host) {
+    SayLine("*** Laufwerke nicht verfügbar: BVX_DRIVES prüfen ***");
+    return 0;
+  }
+  if (!host->Notice().empty()) SayLine(host->Notice());
+  Dos dos(*host);
+
+  const auto workFileRefusal = [] {
+    SayLine("*** Temporäre Arbeitsdateien können nicht angelegt werden ***");
+    SayLine("***      Bitte mit SET die Variable BVX_TEMP prüfen!      ***");
+    return 0;
+  };
+  std::optional<std::string> tempSetting = platform::GetEnv("BVX_TEMP");
+  if (tempSetting && !tempSetting->empty()) {
+    tempSetting = ToDosForm(*host, *tempSetting);
+    if (!tempSetting) return workFileRefusal();
+  }
+  const std::optional<std::string> workDir = WorkDirFromSetting(tempSetting);
+  if (!workDir) return workFileRefusal();
+  dos.SetWorkDir(*workDir);
+  if (!CanCreateWorkFile(dos, stationNumber)) return workFileRefusal();
+
+  int32_t usable = 0;
+  std::unique_ptr<uint8_t[]> block = ProbeWorkMemory(usable);
+  if (!block) {
+    SayLine("*** Nicht genug Arbeitsspeicher ***");
+    return 0;
+  }
+  WorkMemory work{block.get(), usable};
+
+  PrinterDriver driver;
+  switch (LoadPrinterDriver(dos, work, driver)) {
+    case PrinterDriverLoad::kLoaded: break;
+    case PrinterDriverLoad::kNotFound:
+      SayLine("*** Druckertreiber STANDARD.PRT nicht gefunden ***");
+      return 0;
+    case PrinterDriverLoad::kMalformed:
+      SayLine("*** Druckertreiber STANDARD.PRT ist fehlerhaft ***");
+      return 0;
+  }
+
+  std::vector<char> drives;
+  const int driveCount = std::min(dos.SelectDrive(100), 26);
+  for (int drive = 1; drive <= driveCount; ++drive)
+    if (dos.DriveTest(drive) == 0) drives.push_back(static_cast<char>('A' + drive - 1));
+
+  const std::string currentDir = CurrentDirectoryOf(dos);
+  if (currentDir.size() > 99) {
+    SayLine("*** Pfad des aktuellen Verzeichnisses zu lang (höchstens 99 Zeichen) ***");
+    return 0;
+  }
+
+  std::optional<std::string> database;
+  if (argc > 1) {
+    const std::string argument = argv[1];
+    database = ToDosForm(*host, argument);
+    const int handle = database ? dos.Open(*database + ".$TX", kOpenRead) : -1;
+    if (handle < 0) {
+      Say(platform::Cp437("*** Textdatenbank '" + argument + "' nicht gefunden ***"));
+      return 0;
+    }
+    dos.Close(handle);
+  }
+
+  bool colour = true;
+  std::string failure;
+  std::unique_ptr<platform::Console> console = MakeConsole(colour, failure);
+  if (!console) {
+    SayLine(failure);
+    return 0;
+  }
+  Screen screen(*console, colour ? kColourScheme : kMonochromeScheme);
+  System system(screen, dos);
+  system.work = work;
+  system.stationNumber = stationNumber;
+  system.driveList = drives;
+  system.databaseDir = currentDir;
+  system.textDir = currentDir;
+  Application app{system, driver};
+
+  // The exit path: a blank screen in 07h with a visible cursor at the top.
+  const auto exitPath = [&] {
+    screen.ClearForExit();
+    screen.ShowCursor();
+    screen.Flush();
+    console->Close();
+  };
+  if (auto* scripted = dynamic_cast<platform::ScriptedConsole*>(console.get()))
+    scripted->SetExitHook(exitPath);
+
+  if (database)
+    RunCommandLineQuery(app, *database);
+  else
+    RunMainMenu(app);
+  exitPath();
+  return 0;
+}
+
+}  // namespace bvx
