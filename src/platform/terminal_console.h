@@ -1,0 +1,60 @@
+// The console on a real terminal, through ncursesw: shows the 80 x 25 cell
+// buffer (code page 437 glyphs, PC attributes as terminal colours) and turns
+// terminal input into BIOS keys.
+//
+// Keys: function keys, cursor keys and the keypad by terminfo, with the
+// xterm sequences bound as well; Esc followed at once by a letter or digit
+// is Alt+that key; Ctrl+Enter and Shift+Space come from the terminal's
+// modified-key reports (asked for with ESC [ > 4 ; 1 m) or, on terminals
+// without them, from Ctrl+J and Ctrl+Space.
+//
+// ShiftState: a terminal does not report the Shift keys on their own, so
+// the shift state is the left Shift bit after a key that came as
+// Shift+Space and 0 after any other key.
+//
+// A window that shrinks below 80 x 25 while the program runs shows a short
+// request to enlarge it instead of a broken picture; keys typed meanwhile
+// are dropped. When the terminal goes away, a key read ends the program
+// through EndProgram() (platform/signals.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+
+namespace bvx::platform {
+
+class TerminalConsole final : public Console {
+ public:
+  // Takes the terminal over (installs the termination handlers first).
+  // Returns nullptr with `failure` set to a message for the user (plain
+  // ASCII) when standard input or output is no terminal, TERM names no
+  // known terminal, or the terminal is smaller than 80 x 25.
+  static std::unique_ptr<TerminalConsole> Open(std::string& failure);
+
+  ~TerminalConsole() override;
+
+  // False when the terminal has no (usable) colours or NO_COLOR is set to a
+  // non-empty value: the program then uses the monochrome scheme, and the
+  // console draws attributes as reverse, bold and underline.
+  bool HasColour() const;
+
+  uint16_t ReadKey(const CellBuffer& screen) override;
+  bool KeyAvailable(const CellBuffer& screen) override;
+  uint8_t ShiftState() override;
+  // Error and attention ring the terminal bell; the click is silent.
+  void Sound(Tone tone) override;
+  void Show(const CellBuffer& screen) override;
+  void Close() override;
+
+  struct State;
+
+ private:
+  explicit TerminalConsole(std::unique_ptr<State> state);
+
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace bvx::platform
