@@ -22,6 +22,7 @@ inline constexpr uint16_t kDosPathNotFound = 3;
 inline constexpr uint16_t kDosTooManyOpenFiles = 4;
 inline constexpr uint16_t kDosAccessDenied = 5;
 inline constexpr uint16_t kDosInvalidHandle = 6;
+inline constexpr uint16_t kDosNotSameDevice = 17;  // rename across drives
 inline constexpr uint16_t kDosNoMoreFiles = 18;
 inline constexpr uint16_t kDosNotReady = 83;  // critical error: drive not ready, read error
 
@@ -69,7 +70,8 @@ class Dos {
   int Close(int handle);  // 0 or -1
 
   // Bytes transferred; Read gives 0 at the end of the file. A short Write
-  // means the disk is full (not -1). -1 on error.
+  // means the disk is full (not -1). -1 on error. Writing 0 bytes sets the
+  // file's length to the current position (how DOS cuts a file back).
   int32_t Read(int handle, void* buffer, uint32_t count);
   int32_t Write(int handle, const void* buffer, uint32_t count);
 
@@ -100,16 +102,25 @@ class Dos {
   uint32_t WriteWords(int handle, const uint16_t* words, uint32_t count);
 
   uint16_t LastError() const { return lastError_; }
+  // True when the last call failed because its path was longer than a DOS
+  // path may be here (255 characters); LastError() is then kDosPathNotFound.
+  bool PathTooLong() const;
 
   // The work-file directory: empty or ending in a backslash.
   void SetWorkDir(std::string workDir) { workDir_ = std::move(workDir); }
   const std::string& WorkDir() const { return workDir_; }
-  // WorkDir followed by `name`.
+  // WorkDir followed by `name`; "" (which every call refuses with
+  // kDosPathNotFound) when that exceeds the 111 characters of the work-file
+  // path buffer.
   std::string WorkPath(std::string_view name) const;
 
   platform::HostFiles& Host() { return host_; }
 
  private:
+  // The result check of every call: a negative host result becomes -1 and
+  // the last error code, anything else clears it.
+  int32_t Check(int32_t result);
+
   platform::HostFiles& host_;
   uint16_t lastError_ = 0;
   std::string workDir_;

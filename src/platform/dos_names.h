@@ -1,0 +1,50 @@
+// DOS file-name rules: code page 437 upper case, the 8.3 form, wildcard
+// patterns, the conversion of host names (UTF-8) to DOS names and back, and
+// the NAME~1.EXT aliases for host names that have no 8.3 form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bvx::platform {
+
+// Code page 437 upper case: a-z and the letters that have an upper-case
+// form in the code page (ä ö ü é å æ ñ ç).
+std::string DosUpper(std::string_view name);
+
+// True for a character DOS allows in a file name (upper or lower case).
+bool IsDosNameCharacter(unsigned char c);
+
+// True for NAME or NAME.EXT, 1-8 and 1-3 allowed characters, in upper case.
+// "." and ".." are not short names.
+bool IsValidShortName(std::string_view name);
+
+// A DOS pattern ("*.$DN", "BV.*", "A?C.TXT") against an 8.3 name, by DOS's
+// rules: '*' fills the rest of the name or the extension with '?', '?'
+// matches any character or the padding, letters match in either case; "."
+// and ".." match as DOS stores them (a name of dots, no extension).
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+
+// A host name (UTF-8) in code page 437. Characters without a code page 437
+// form, control characters and invalid UTF-8 become '_', and `exact` is
+// then false.
+std::string HostNameToCp437(std::string_view hostName, bool& exact);
+
+// A DOS name (code page 437) as a host name (UTF-8).
+std::string Cp437NameToHost(std::string_view dosName);
+
+// The two parts an alias is built from, taken from a host name already in
+// code page 437 upper case: up to 8 allowed characters of the name before
+// the last point (leading points, blanks and other points dropped,
+// disallowed characters as '_'; "_" when nothing is left) and up to 3 of
+// the extension.
+struct AliasStem {
+  std::string base;
+  std::string extension;
+};
+AliasStem MakeAliasStem(std::string_view upperName);
+
+// BASE~N.EXT with the base cut so that the name part keeps 8 characters.
+std::string AliasName(const AliasStem& stem, int number);
+
+}  // namespace bvx::platform

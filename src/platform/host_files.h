@@ -1,0 +1,200 @@
+// The host file system seen through DOS eyes: drive letters mapped to host
+// directories, DOS paths (code page 437, backslashes, 8.3 names in upper
+// case) resolved case-insensitively to host paths (UTF-8), DOS handles, DOS
+// error codes, packed file times, attributes and directory searches.
+//
+// Every operation that can fail returns a negative DOS error code (-2 file
+// not found, -3 path not found, ...); a non-negative value is the result.
+// PathTooLong() tells a refused over-long path apart from a missing one.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dos_names.h"
+
+namespace bvx::platform {
+
+// The DOS error codes this layer produces.
+namespace dos_error {
+inline constexpr int kInvalidFunction = 1;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kNotSameDevice = 17;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kNotReady = 83;  // critical error: drive missing, I/O error, read-only medium
+}  // namespace dos_error
+
+// The DOS code for a failed host call's errno. The only place errno becomes
+// a DOS code: ENOENT 2, ENOTDIR/ENAMETOOLONG/ELOOP 3, EMFILE/ENFILE 4,
+// EBADF 6, EXDEV 17, EIO/ENOMEDIUM/ENXIO/EROFS/ENODEV/ESTALE/ENOTCONN 83,
+// anything else 5.
+int DosErrorFromErrno(int err);
+
+// Path lengths the program's buffers hold (characters, without terminator).
+inline constexpr size_t kMaxDirectoryPath = 99;  // DatabaseDir, TextDir, database names
+inline constexpr size_t kMaxWorkPath = 111;      // WorkDir and a work-file name
+inline constexpr size_t kMaxDosPath = 255;       // any path, a selection-file record
+
+// Attribute bits of a directory entry.
+inline constexpr uint8_t kAttributeReadOnly = 0x01;
+inline constexpr uint8_t kAttributeHidden = 0x02;  // host names starting with '.'
+inline constexpr uint8_t kAttributeSystem = 0x04;  // neither file nor directory (device, FIFO, socket)
+inline constexpr uint8_t kAttributeDirectory = 0x10;
+inline constexpr uint8_t kAttributeArchive = 0x20;
+
+// The DOS path of the shared lock directory; FromEnvironment mounts it on BVX_NET.
+inline constexpr std::string_view kNetLockDirectory = "SYS:\\BV_NET";
+
+inline constexpr int kMaxOpenFiles = 20;
+inline constexpr int kFirstHandle = 5;  // 0-4 are the standard devices under DOS
+
+struct Drive {
+  char letter = 'C';    // 'A'..'Z'
+  std::string hostDir;  // host directory standing for the drive's root
+};
+
+// "C=/;D=/mnt/usb" -> drives sorted by letter. Blanks around items are
+// ignored, letters may be lower case, a later item for a letter replaces an
+// earlier one. nullopt (and `error` set, in English) on a malformed item.
+std::optional<std::vector<Drive>> ParseDriveMap(std::string_view text, std::string* error = nullptr);
+
+// DOS packed time and date (local time, 2-second resolution).
+struct DosDateTime {
+  uint16_t time = 0;  // hour << 11 | minute << 5 | second / 2
+  uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
+};
+// Times before 1980 become 1 January 1980 00:00:00, after 2107 the end of 2107.
+DosDateTime ToDosDateTime(time_t t);
+// The host time of a packed value (local time); -1 for a value that names no time.
+time_t FromDosDateTime(DosDateTime value);
+
+// One entry of a directory search.
+struct FindEntry {
+  std::string name;  // 8.3 form, upper case, code page 437
+  uint8_t attribute = 0;
+  DosDateTime stamp;
+  uint32_t size = 0;
+};
+
+class HostFiles {
+ public:
+  // `drives` may be empty (every access fails). `hostCwd` decides the
+  // current drive and directory: the drive whose directory is the longest
+  // prefix of it; when none holds it, the first drive's root (Notice() then
+  // says so).
+  HostFiles(std::vector<Drive> drives, std::string hostCwd);
+  ~HostFiles();
+  HostFiles(const HostFiles&) = delete;
+  HostFiles& operator=(const HostFiles&) = delete;
+
+  // Drives from BVX_DRIVES (default "C=/"), the host's current directory,
+  // and "SYS:\BV_NET" mounted on BVX_NET when that is set. A malformed
+  // BVX_DRIVES falls back to "C=/" and Notice() says so.
+  static std::unique_ptr<HostFiles> FromEnvironment();
+
+  // A text for the console (UTF-8) when the set-up needed a fallback; "" otherwise.
+  const std::string& Notice() const { return notice_; }
+
+  // Maps a DOS path prefix ("SYS:\BV_NET") to a host directory: "SYS:\BV_NET\BV.3"
+  // then names hostDir/BV.3. The prefix is matched case-insensitively.
+  void Mount(std::string_view dosPrefix, std::string hostDir);
+
+  // --- drives and the current directory ---
+  const std::vector<Drive>& Drives() const { return drives_; }
+  bool HasDrive(char letter) const;
+  int CurrentDrive() const { return currentDrive_; }  // 0 for A
+  // Without drive and leading backslash, "" at the root.
+  std::string CurrentDirectory() const;
+  // Selects a configured drive (0 for A), whose current directory is then
+  // its root unless it is the start drive. Others are ignored. Returns the
+  // number of drive letters, 26.
+  int SelectDrive(int drive);
+
+  // --- files ---
+  // Creates or truncates (the handle reads and writes). A name matching an
+  // existing file case-insensitively is that file; a new one is created in
+  // upper case.
+  int Create(std::string_view dosPath);
+  int Open(std::string_view dosPath, int mode);  // 0 read, 1 write, 2 both
+  int Close(int handle);
+  // Bytes read, 0 at the end.
+  int32_t Read(int handle, void* buffer, uint32_t count);
+  // Bytes written; fewer than asked when the disk is full. A count of 0 sets
+  // the file's length to the current position, as DOS does.
+  int32_t Write(int handle, const void* buffer, uint32_t count);
+  int32_t Seek(int handle, int32_t offset, int origin);  // 0 start, 1 current, 2 end
+  int GetFileTime(int handle, DosDateTime& stamp);
+  // Also applied again at Close, so writes after it do not change the time.
+  int SetFileTime(int handle, DosDateTime stamp);
+  int Delete(std::string_view dosPath);
+  // The new name may lie in another directory of the same drive; an
+  // existing target is refused with 5.
+  int Rename(std::string_view from, std::string_view to);
+
+  // --- directory searches ---
+  // One snapshot of the matching entries (sorted by name, "." and ".."
+  // first in a subdirectory) taken here and handed out by FindNext.
+  // `searchId` identifies it. No entry: -18; missing directory: -3.
+  int FindFirst(std::string_view pattern, uint8_t attributeMask, uint32_t& searchId, FindEntry& entry);
+  int FindNext(uint32_t searchId, FindEntry& entry);
+
+  // --- paths ---
+  // The host path a DOS path names. With mustExist false the last component
+  // may be missing (its upper-case name is used). Negative code on failure.
+  int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath);
+  // The DOS form of a host path given on the command line: "~/archiv/BRIEFE",
+  // "./BRIEFE", "BRIEFE", "/home/anna/x". The last component may be
+  // missing (a database base name): it is upper-cased. A text that already
+  // is a DOS path (a drive letter and colon, or a backslash) is returned
+  // unchanged. -3 when the path lies on no drive or its DOS form is longer
+  // than kMaxDosPath.
+  int CommandLinePathToDos(std::string_view path, std::string& dosPath);
+
+  // True when the last failed call refused a path longer than kMaxDosPath.
+  bool PathTooLong() const { return pathTooLong_; }
+
+ private:
+  struct Listing;
+  struct Location;
+  struct OpenFile;
+  struct Search;
+
+  const Listing* List(const std::string& hostDir, int& error);
+  void Forget(const std::string& hostDir);
+  int LookUp(const std::string& hostDir, std::string_view component, std::string& hostName);
+  int Locate(std::string_view dosPath, Location& where);
+  int FindRoot(std::string_view& rest, Location& where);
+  int ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent);
+  int HostToDos(const std::string& hostPath, std::string& dosPath);
+  int Slot(int handle) const;
+  int OpenHost(const std::string& hostPath, int flags, int mode);
+
+  std::vector<Drive> drives_;
+  std::vector<std::string> driveCanonical_;  // realpath of each drive directory
+  std::vector<std::pair<std::string, std::string>> mounts_;  // upper-case DOS prefix, host dir
+  int currentDrive_ = 2;
+  std::array<std::string, 26> driveDirs_;  // DOS current directory per drive
+  std::string hostCwd_;
+  std::string notice_;
+  bool pathTooLong_ = false;
+
+  std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
+  std::vector<std::unique_ptr<OpenFile>> files_;
+  std::vector<std::unique_ptr<Search>> searches_;
+  uint32_t nextSearchId_ = 1;
+};
+
+}  // namespace bvx::platform
