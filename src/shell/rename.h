@@ -1,0 +1,37 @@
+// Renaming a database as a whole: the dialogue on the hint line and the
+// renaming of its file set to the new base name in the same directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "screen/system.h"
+
+namespace bvx {
+
+// What the renaming of the file set came to.
+enum class RenameOutcome {
+  kRenamed,        // every existing file of the set has the new name
+  kNameTaken,      // a database of the new name exists; nothing renamed
+  kFailed,         // a file could not be renamed; the ones done were put back
+};
+
+// The database name `databaseName` gets with the new base name: same
+// directory, `newName` as given.
+std::string RenamedDatabase(std::string_view databaseName, std::string_view newName);
+
+// True when a database of the new name exists there (its $DC opens).
+bool DatabaseNameTaken(Dos& dos, std::string_view databaseName, std::string_view newName);
+
+// Renames the files of `databaseName` (path and base name) to `newName` in
+// the same directory. A missing file of the set (no notice file, say) is
+// skipped. Shows nothing.
+RenameOutcome RenameDatabaseFiles(Dos& dos, std::string_view databaseName, std::string_view newName);
+
+// The rename function of the main menu: asks for the new name on the hint
+// line and renames when it was confirmed with Enter and differs from the old
+// one. An empty or invalid name is refused with a message, as are a taken
+// name and a failed rename. The main frame is not redrawn.
+void RenameDialogue(System& system, std::string_view databaseName);
+
+}  // namespace bvx
