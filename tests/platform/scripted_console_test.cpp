@@ -95,7 +95,7 @@ TEST(RenderDump, ShowsBoxCharactersAsUtf8AndAttributesAsHex) {
   EXPECT_EQ(header, "=== screen 3 cursor 0,0 shown");
   EXPECT_EQ(first, "╔" + std::string(79, ' '));
   std::string row;
-  for (int i = 0; i < 25; ++i) std::getline(lines, row);
+  for (int i = 1; i < 25; ++i) std::getline(lines, row);  // rows 1..24
   std::getline(lines, row);
   EXPECT_EQ(row.substr(0, 6), "1FE407");
   EXPECT_EQ(row.size(), 160u);

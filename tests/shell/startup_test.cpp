@@ -81,8 +81,10 @@ TEST(StartupRefusals, HostPathInWorkSetting) {
   ProgramOptions o = s.Options();
   o.environment["BVX_TEMP"] = s.root + "/missing";
   EXPECT_EQ(RunBelvox(o).output, kWorkFileRefusal);
-  o.environment["BVX_TEMP"] = s.root;
+  fs::create_directories(s.root + "/tmp");
+  o.environment["BVX_TEMP"] = s.root + "/tmp";
   EXPECT_EQ(RunBelvox(o).output, "");
+  EXPECT_TRUE(fs::is_empty(s.root + "/tmp"));
 }
 
 TEST(StartupRefusals, PrinterDriver) {
