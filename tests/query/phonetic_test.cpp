@@ -1,0 +1,98 @@
+#include "query/phonetic.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+
+namespace bvx {
+namespace {
+
+constexpr PhoneticMethod kGroups = PhoneticMethod::kLetterGroups;
+constexpr PhoneticMethod kClasses = PhoneticMethod::kConsonantClasses;
+
+struct CodeCase {
+  const char* word;  // UTF-8
+  PhoneticMethod method;
+  const char* code;
+};
+
+class PhoneticCodeTest : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(PhoneticCodeTest, CodesTheWord) {
+  const CodeCase& c = GetParam();
+  EXPECT_EQ(PhoneticCode(platform::Cp437(c.word), c.method), c.code) << c.word;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LetterGroups, PhoneticCodeTest,
+    ::testing::Values(CodeCase{"Meier", kGroups, "mxer"}, CodeCase{"Mayer", kGroups, "mxer"},
+                      CodeCase{"Maier", kGroups, "mxer"}, CodeCase{"Schmidt", kGroups, "smid"},
+                      CodeCase{"Schmitt", kGroups, "smid"}, CodeCase{"Müller", kGroups, "miler"},
+                      CodeCase{"Miller", kGroups, "miler"}, CodeCase{"Mueller", kGroups, "miler"},
+                      CodeCase{"Photo", kGroups, "phodo"}, CodeCase{"Foto", kGroups, "fodo"},
+                      CodeCase{"h", kGroups, "h"}, CodeCase{"Ahorn", kGroups, "ahorm"},
+                      CodeCase{"Rehm", kGroups, "rem"}, CodeCase{"Strauß", kGroups, "sdraus"},
+                      CodeCase{"Bäcker", kGroups, "becer"}, CodeCase{"Aaron", kGroups, "arom"},
+                      CodeCase{"O'Neil", kGroups, "omxl"},
+                      CodeCase{"21", kGroups, "eimsumdcfamcic"}, CodeCase{"000", kGroups, ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsonantClasses, PhoneticCodeTest,
+    ::testing::Values(CodeCase{"Meier", kClasses, "mr"}, CodeCase{"Müller", kClasses, "mlr"},
+                      CodeCase{"Miller", kClasses, "mlr"}, CodeCase{"Schmidt", kClasses, "scmd"},
+                      CodeCase{"h", kClasses, "h"}, CodeCase{"Anna", kClasses, "am"},
+                      CodeCase{"Bob", kClasses, "bb"}, CodeCase{"Strauß", kClasses, "sdrc"},
+                      CodeCase{"Ärger", kClasses, "\x84rcr"}));
+
+TEST(PhoneticCodeTest, DigitsSoundLikeTheirNumberWords) {
+  bool digits = false;
+  EXPECT_EQ(PhoneticCode("21", kGroups, &digits), PhoneticCode("einsundzwanzig", kGroups));
+  EXPECT_TRUE(digits);
+  PhoneticCode("Meier", kGroups, &digits);
+  EXPECT_FALSE(digits);
+}
+
+struct LikeCase {
+  const char* term;  // UTF-8
+  const char* candidate;
+  PhoneticMethod method;
+  bool prefix;
+  bool alike;
+};
+
+class SoundsLikeTest : public ::testing::TestWithParam<LikeCase> {};
+
+TEST_P(SoundsLikeTest, ComparesCodes) {
+  const LikeCase& c = GetParam();
+  const std::string code = PhoneticCode(platform::Cp437(c.term), c.method);
+  EXPECT_EQ(SoundsLike(code, platform::Cp437(c.candidate), c.method, c.prefix), c.alike)
+      << c.term << " / " << c.candidate;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, SoundsLikeTest,
+    ::testing::Values(LikeCase{"Meier", "mayer", kGroups, false, true},
+                      LikeCase{"Meier", "maier", kGroups, false, true},
+                      LikeCase{"Meier", "meier", kGroups, false, true},
+                      LikeCase{"Meier", "neier", kGroups, false, false},
+                      LikeCase{"Meier", "meiers", kGroups, false, false},
+                      LikeCase{"Meier", "meiers", kGroups, true, true},
+                      LikeCase{"Meier", "mei", kGroups, true, false},
+                      LikeCase{"Müller", "miller", kClasses, false, true},
+                      LikeCase{"Photo", "foto", kGroups, false, false},
+                      LikeCase{"21", "einsundzwanzig", kGroups, false, true},
+                      LikeCase{"21", "21", kGroups, false, true},
+                      LikeCase{"000", "0", kGroups, false, true}));
+
+TEST(SoundsLikeTest, LongCandidatesAreCutLikeTheTerm) {
+  // Both exceed 100 characters after conversion; they agree on the first 100.
+  const std::string term = std::string(40, '9') + "a";
+  const std::string candidate = std::string(40, '9') + "b";
+  const std::string code = PhoneticCode(term, kGroups);
+  EXPECT_LE(code.size(), 100u);
+  EXPECT_TRUE(SoundsLike(code, candidate, kGroups, false));
+  EXPECT_TRUE(SoundsLike(code, term, kGroups, false));
+}
+
+}  // namespace
+}  // namespace bvx
