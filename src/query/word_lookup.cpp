@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "archive/prefix_table.h"
+#include "archive/word_record.h"
+
 namespace bvx {
 namespace {
-
-constexpr uint32_t kEntrySize = 6;
 
 // The word's first two characters against the entry's two prefix bytes,
 // stopping where the word ends; <0, 0, >0 like a string compare.
@@ -22,21 +23,21 @@ int ComparePrefix(std::string_view word, uint8_t first, uint8_t second) {
 }  // namespace
 
 PrefixTable::PrefixTable(const uint8_t* entries, uint32_t size)
-    : entries_(entries), count_(static_cast<int32_t>(size / kEntrySize)) {
+    : entries_(entries), count_(static_cast<int32_t>(size / kPrefixEntrySize)) {
   int32_t step = 1;
   while (step < count_) step *= 2;
   step_ = step / 2;
 }
 
-uint8_t PrefixTable::FirstByte(int32_t entry) const { return entries_[entry * kEntrySize]; }
-
-uint8_t PrefixTable::SecondByte(int32_t entry) const { return entries_[entry * kEntrySize + 1]; }
-
-uint32_t PrefixTable::BlockStart(int32_t entry) const {
-  const uint8_t* p = entries_ + entry * kEntrySize + 2;
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+PrefixEntry PrefixTable::Entry(int32_t entry) const {
+  return DecodePrefixEntry(entries_ + static_cast<size_t>(entry) * kPrefixEntrySize);
 }
+
+uint8_t PrefixTable::FirstByte(int32_t entry) const { return Entry(entry).first; }
+
+uint8_t PrefixTable::SecondByte(int32_t entry) const { return Entry(entry).second; }
+
+uint32_t PrefixTable::BlockStart(int32_t entry) const { return Entry(entry).number; }
 
 int32_t PrefixTable::FindLetterEntry(uint8_t c) const {
   for (int32_t k = 0; k < count_; ++k) {
@@ -59,7 +60,8 @@ int32_t PrefixTable::FindEntry(std::string_view word) const {
   int32_t index = step_ - 1;
   while (step > 0) {
     step /= 2;
-    const int order = ComparePrefix(word, FirstByte(index), SecondByte(index));
+    const PrefixEntry probed = Entry(index);
+    const int order = ComparePrefix(word, probed.first, probed.second);
     if (order == 0) return index;
     index = order > 0 ? std::min(index + step, count_ - 1) : std::max(index - step, 0);
   }
@@ -81,7 +83,7 @@ LookupResult LookUpWord(const PrefixTable& table, WordRecordReader& reader, std:
   bool wordGreater = false;
   auto probe = [&](int64_t number) {
     if (!reader.ReadWordRecord(static_cast<uint32_t>(number), record)) return -1;
-    const int order = word.compare(record.text);
+    const int order = CompareWords(word, record.text);
     wordGreater = order > 0;
     return order == 0 ? 1 : 0;
   };

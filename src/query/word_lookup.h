@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "archive/prefix_table.h"
+
 namespace bvx {
 
 // The current word record: its fields and its text.
@@ -39,6 +41,8 @@ class PrefixTable {
   int32_t EntryCount() const { return count_; }
   // The largest power of two below the entry count; 0 for one entry or none.
   int32_t Step() const { return step_; }
+  // REQUIRES: 0 <= entry < EntryCount().
+  PrefixEntry Entry(int32_t entry) const;
   uint8_t FirstByte(int32_t entry) const;
   uint8_t SecondByte(int32_t entry) const;
   uint32_t BlockStart(int32_t entry) const;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/prefix_table.h"
 #include "query/word_lookup.h"
 
 namespace bvx::testing {
@@ -18,15 +19,13 @@ class FakeWordIndex : public WordRecordReader {
   // count n + 1.
   explicit FakeWordIndex(std::vector<std::string> words) : words_(std::move(words)) {
     std::sort(words_.begin(), words_.end());
+    PrefixEntry last;
     for (uint32_t n = 0; n < words_.size(); ++n) {
-      const std::string& word = words_[n];
-      const uint8_t first = static_cast<uint8_t>(word[0]);
-      const uint8_t second = word.size() > 1 ? static_cast<uint8_t>(word[1]) : 0;
-      if (n == 0 || first != lastFirst_ || second != lastSecond_) AddEntry(first, second, n);
-      lastFirst_ = first;
-      lastSecond_ = second;
+      const PrefixEntry entry = PrefixOf(words_[n], n);
+      if (n == 0 || entry.first != last.first || entry.second != last.second) Add(entry);
+      last = entry;
     }
-    AddEntry(0xFF, 0xFF, static_cast<uint32_t>(words_.size()));
+    Add(PrefixEntry{kPrefixEndByte, kPrefixEndByte, static_cast<uint32_t>(words_.size())});
   }
 
   bool ReadWordRecord(uint32_t number, CurrentWord& word) override {
@@ -50,17 +49,13 @@ class FakeWordIndex : public WordRecordReader {
   int64_t failAt = -1;  // a record number whose read fails
 
  private:
-  void AddEntry(uint8_t first, uint8_t second, uint32_t number) {
-    table_.insert(table_.end(), {first, second, static_cast<uint8_t>(number),
-                                 static_cast<uint8_t>(number >> 8),
-                                 static_cast<uint8_t>(number >> 16),
-                                 static_cast<uint8_t>(number >> 24)});
+  void Add(const PrefixEntry& entry) {
+    const auto bytes = EncodePrefixEntry(entry);
+    table_.insert(table_.end(), bytes.begin(), bytes.end());
   }
 
   std::vector<std::string> words_;
   std::vector<uint8_t> table_;
-  uint8_t lastFirst_ = 0;
-  uint8_t lastSecond_ = 0;
 };
 
 }  // namespace bvx::testing
