@@ -1,0 +1,54 @@
+// The files of one database: a base path (directory and base name of at
+// most 8 characters, no extension) and ten extensions. Creating, deleting
+// and renaming the set as a whole.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "archive/status.h"
+
+namespace bvx {
+
+class Dos;
+
+enum class DbFile {
+  kCatalog,      // "$DC" document catalog
+  kTextStore,    // "$TX" text store
+  kLineIndex,    // "$DB" line index
+  kPrefixTable,  // "$MX" header and prefix table
+  kWordRecords,  // "$WX" word records
+  kWordTexts,    // "$WT" word texts
+  kReferences,   // "$WB" reference lists
+  kTitleOrder,   // "$DS" title order file
+  kNameOrder,    // "$DN" name order file
+  kNotice,       // "$VS" optional notice text
+};
+
+// All ten, in the order in which a rename moves them.
+inline constexpr std::array<DbFile, 10> kRenameOrder = {
+    DbFile::kCatalog,     DbFile::kTextStore,  DbFile::kPrefixTable, DbFile::kWordRecords, DbFile::kReferences,
+    DbFile::kWordTexts,   DbFile::kLineIndex,  DbFile::kNameOrder,   DbFile::kTitleOrder,  DbFile::kNotice};
+
+// "$DC", "$TX", ...
+std::string_view Extension(DbFile file);
+// base + "." + extension.
+std::string DatabaseFileName(std::string_view base, DbFile file);
+
+// Creates the catalog, text store and line index empty (replacing files of
+// those names), as the first add-texts run of a new database does. On a
+// failure the files already created are deleted again.
+Status CreateDocumentFiles(Dos& dos, std::string_view base);
+
+// Deletes every file of the set that exists, the notice file included.
+// Returns the number of files deleted.
+int DeleteFileSet(Dos& dos, std::string_view base);
+
+// Renames each of the ten files from `from` to `to` in kRenameOrder; a file
+// that cannot be renamed (a missing notice file) is skipped. Returns the
+// number of files renamed. Refusing a target name that is taken is the
+// caller's test.
+int RenameFileSet(Dos& dos, std::string_view from, std::string_view to);
+
+}  // namespace bvx

@@ -1,0 +1,101 @@
+#include "archive/file_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "screen/dos.h"
+
+namespace bvx {
+
+int64_t FileSizeOf(Dos& dos, int handle) { return dos.Seek(handle, 0, kSeekEnd); }
+
+FileWriter::FileWriter(Dos& dos, int handle, uint32_t position, size_t bufferSize)
+    : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)) {
+  buffer_.reserve(capacity_);
+}
+
+void FileWriter::Write(const void* data, size_t n) {
+  if (!status_.ok()) return;
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (n > 0) {
+    const size_t room = capacity_ - buffer_.size();
+    const size_t take = std::min(room, n);
+    buffer_.insert(buffer_.end(), p, p + take);
+    p += take;
+    n -= take;
+    if (buffer_.size() == capacity_ && !Flush().ok()) return;
+  }
+}
+
+void FileWriter::WriteLe16(uint16_t value) {
+  const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+  Write(b, 2);
+}
+
+void FileWriter::WriteLe32(uint32_t value) {
+  const uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  Write(b, 4);
+}
+
+void FileWriter::Seek(uint32_t position) {
+  if (!Flush().ok()) return;
+  position_ = position;
+}
+
+Status FileWriter::Flush() {
+  if (!status_.ok() || buffer_.empty()) return status_;
+  // Seek every time: the handle may be shared with a reader of the same file.
+  if (dos_.Seek(handle_, static_cast<int32_t>(position_), kSeekStart) != static_cast<int32_t>(position_)) {
+    status_ = Status::WriteFailed(dos_.LastError());
+    return status_;
+  }
+  const int32_t written = dos_.Write(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()));
+  if (written != static_cast<int32_t>(buffer_.size())) {
+    status_ = Status::WriteFailed(written < 0 ? dos_.LastError() : 0);
+    return status_;
+  }
+  position_ += static_cast<uint32_t>(buffer_.size());
+  buffer_.clear();
+  return status_;
+}
+
+FileReader::FileReader(Dos& dos, int handle, uint32_t position, size_t bufferSize)
+    : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)) {}
+
+bool FileReader::Fill() {
+  buffer_.resize(capacity_);
+  bufferStart_ = position_;
+  if (dos_.Seek(handle_, static_cast<int32_t>(position_), kSeekStart) != static_cast<int32_t>(position_)) {
+    buffer_.clear();
+    status_ = Status::ReadFailed(dos_.LastError());
+    return false;
+  }
+  const int32_t got = dos_.Read(handle_, buffer_.data(), static_cast<uint32_t>(capacity_));
+  if (got < 0) {
+    buffer_.clear();
+    status_ = Status::ReadFailed(dos_.LastError());
+    return false;
+  }
+  buffer_.resize(static_cast<size_t>(got));
+  return got > 0;
+}
+
+size_t FileReader::Read(void* data, size_t n) {
+  auto* out = static_cast<uint8_t*>(data);
+  size_t done = 0;
+  while (done < n && status_.ok()) {
+    const bool inside = position_ >= bufferStart_ && position_ < bufferStart_ + buffer_.size();
+    if (!inside && !Fill()) break;
+    const size_t at = position_ - bufferStart_;
+    const size_t take = std::min(n - done, buffer_.size() - at);
+    std::memcpy(out + done, buffer_.data() + at, take);
+    done += take;
+    position_ += static_cast<uint32_t>(take);
+  }
+  return done;
+}
+
+void FileReader::Seek(uint32_t position) { position_ = position; }
+
+}  // namespace bvx

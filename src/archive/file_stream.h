@@ -1,0 +1,78 @@
+// Buffered access to an open DOS file, so that records of a few bytes cost
+// no system call each. The writer remembers its first failure: once a write
+// fails or stores fewer bytes than asked (a full disk), everything after it
+// is dropped and Flush() reports that first Status.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "archive/status.h"
+
+namespace bvx {
+
+class Dos;
+
+inline constexpr size_t kStreamBufferSize = 32000;
+
+// Size of the open file, or -1; the file position is left at its end.
+int64_t FileSizeOf(Dos& dos, int handle);
+
+class FileWriter {
+ public:
+  // Writing starts at `position`. The writer seeks before every write, so a
+  // reader may share the handle (compaction in place).
+  FileWriter(Dos& dos, int handle, uint32_t position = 0, size_t bufferSize = kStreamBufferSize);
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void Write(const void* data, size_t n);
+  void WriteLe16(uint16_t value);
+  void WriteLe32(uint32_t value);
+  // Flushes what is buffered and continues at `position`.
+  void Seek(uint32_t position);
+  // Writes out the buffer; returns the first failure of this writer.
+  Status Flush();
+
+  // File position of the next byte written.
+  uint32_t position() const { return position_ + static_cast<uint32_t>(buffer_.size()); }
+  const Status& status() const { return status_; }
+
+ private:
+  Dos& dos_;
+  int handle_;
+  uint32_t position_;  // file position of buffer_[0]
+  size_t capacity_;
+  std::vector<uint8_t> buffer_;
+  Status status_;
+};
+
+class FileReader {
+ public:
+  // Reading starts at `position`.
+  FileReader(Dos& dos, int handle, uint32_t position = 0, size_t bufferSize = kStreamBufferSize);
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // Reads up to n bytes; fewer only at the end of the file or after a read
+  // error (status() is then ReadFailed).
+  size_t Read(void* data, size_t n);
+  // Moves to `position`; inside the buffered range this costs no system call.
+  void Seek(uint32_t position);
+  uint32_t position() const { return position_; }
+  const Status& status() const { return status_; }
+
+ private:
+  bool Fill();
+
+  Dos& dos_;
+  int handle_;
+  uint32_t position_;
+  uint32_t bufferStart_ = 0;  // file position of buffer_[0]
+  size_t capacity_;
+  std::vector<uint8_t> buffer_;
+  Status status_;
+};
+
+}  // namespace bvx

@@ -1,0 +1,142 @@
+#include "archive/prefix_table.h"
+
+#include <algorithm>
+
+#include "archive/byte_order.h"
+#include "archive/file_set.h"
+#include "archive/file_stream.h"
+#include "archive/word_reader.h"
+#include "screen/dos.h"
+
+namespace bvx {
+namespace {
+
+// Where a new prefix table is written before it replaces the old one.
+std::string NewTableName(std::string_view base) { return std::string(base) + ".$$M"; }
+
+bool LessPrefix(const PrefixEntry& a, const PrefixEntry& b) {
+  return a.first != b.first ? a.first < b.first : a.second < b.second;
+}
+
+struct OpenFile {
+  Dos& dos;
+  int handle = -1;
+  ~OpenFile() {
+    if (handle >= 0) dos.Close(handle);
+  }
+};
+
+Status ScanWords(Dos& dos, std::string_view base, const ProgressFn& show, std::vector<PrefixEntry>& entries,
+                 uint32_t& words, int& longest) {
+  OpenFile wx{dos, dos.Open(DatabaseFileName(base, DbFile::kWordRecords), kOpenRead)};
+  if (wx.handle < 0) return Status::OpenFailed(dos.LastError());
+  OpenFile wt{dos, dos.Open(DatabaseFileName(base, DbFile::kWordTexts), kOpenRead)};
+  if (wt.handle < 0) return Status::OpenFailed(dos.LastError());
+  const int64_t wxSize = FileSizeOf(dos, wx.handle);
+  const int64_t wtSize = FileSizeOf(dos, wt.handle);
+  if (wxSize < 0 || wtSize < 0) return Status::ReadFailed(dos.LastError());
+
+  WordReader reader(dos, wx.handle, wt.handle, static_cast<uint32_t>(wxSize), static_cast<uint32_t>(wtSize));
+  ProgressField progress(reader.recordCount(), show);
+  Word word;
+  std::string previous;
+  for (;;) {
+    if (const Status s = reader.Next(word); !s.ok()) return s;
+    if (reader.AtEnd()) break;
+    if (reader.wordsRead() > 1 && CompareWords(previous, word.text) >= 0) return Status::Damaged();
+    const PrefixEntry prefix = PrefixOf(word.text, reader.wordsRead() - 1);
+    if (entries.empty() || entries.back().first != prefix.first || entries.back().second != prefix.second) {
+      entries.push_back(prefix);
+    }
+    longest = std::max(longest, static_cast<int>(word.text.size()));
+    previous = std::move(word.text);
+    progress.Handled(reader.wordsRead());
+  }
+  words = reader.wordsRead();
+  entries.push_back({kPrefixEndByte, kPrefixEndByte, words});
+  return Status::Ok();
+}
+
+}  // namespace
+
+std::array<uint8_t, kPrefixEntrySize> EncodePrefixEntry(const PrefixEntry& entry) {
+  std::array<uint8_t, kPrefixEntrySize> b{};
+  b[0] = entry.first;
+  b[1] = entry.second;
+  PutLe32(&b[2], entry.number);
+  return b;
+}
+
+PrefixEntry DecodePrefixEntry(const uint8_t* bytes) { return {bytes[0], bytes[1], GetLe32(&bytes[2])}; }
+
+PrefixEntry PrefixOf(std::string_view word, uint32_t number) {
+  const auto first = word.empty() ? uint8_t{0} : static_cast<uint8_t>(word[0]);
+  const auto second = word.size() < 2 ? uint8_t{0} : static_cast<uint8_t>(word[1]);
+  return {first, second, number};
+}
+
+Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint8_t byte1, const ProgressFn& show,
+                        DatabaseHeader& written) {
+  std::vector<PrefixEntry> entries;
+  uint32_t words = 0;
+  int longest = std::clamp(maxWordLength, 0, static_cast<int>(kMaxWordLengthMask));
+  if (const Status s = ScanWords(dos, base, show, entries, words, longest); !s.ok()) return s;
+
+  const DatabaseHeader header{HeaderByte0(longest), byte1, words};
+  std::vector<uint8_t> bytes;
+  bytes.reserve(kDatabaseHeaderSize + entries.size() * kPrefixEntrySize);
+  const auto head = EncodeDatabaseHeader(header);
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  for (const PrefixEntry& e : entries) {
+    const auto b = EncodePrefixEntry(e);
+    bytes.insert(bytes.end(), b.begin(), b.end());
+  }
+
+  const std::string fresh = NewTableName(base);
+  const int h = dos.Create(fresh);
+  if (h < 0) return Status::OpenFailed(dos.LastError());
+  FileWriter writer(dos, h);
+  writer.Write(bytes.data(), bytes.size());
+  Status s = writer.Flush();
+  if (dos.Close(h) < 0 && s.ok()) s = Status::WriteFailed(dos.LastError());
+  if (!s.ok()) {
+    dos.Delete(fresh);
+    return s;
+  }
+  const std::string table = DatabaseFileName(base, DbFile::kPrefixTable);
+  dos.Delete(table);
+  if (dos.Rename(fresh, table) < 0) return Status::WriteFailed(dos.LastError());
+  if (show) show(100);
+  written = header;
+  return Status::Ok();
+}
+
+Status ReadPrefixTable(Dos& dos, std::string_view base, DatabaseHeader& header, std::vector<PrefixEntry>& entries) {
+  entries.clear();
+  OpenFile mx{dos, dos.Open(DatabaseFileName(base, DbFile::kPrefixTable), kOpenRead)};
+  if (mx.handle < 0) return Status::OpenFailed(dos.LastError());
+  const int64_t size = FileSizeOf(dos, mx.handle);
+  if (size < 0) return Status::ReadFailed(dos.LastError());
+  if (size < kDatabaseHeaderSize + kPrefixEntrySize || (size - kDatabaseHeaderSize) % kPrefixEntrySize != 0) {
+    return Status::Damaged();
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  FileReader reader(dos, mx.handle);
+  if (reader.Read(bytes.data(), bytes.size()) != bytes.size()) {
+    return reader.status().ok() ? Status::ReadFailed() : reader.status();
+  }
+  header = DecodeDatabaseHeader(bytes.data());
+  for (size_t at = kDatabaseHeaderSize; at < bytes.size(); at += kPrefixEntrySize) {
+    entries.push_back(DecodePrefixEntry(&bytes[at]));
+  }
+  for (size_t i = 1; i < entries.size(); ++i) {
+    if (!LessPrefix(entries[i - 1], entries[i]) || entries[i].number <= entries[i - 1].number) return Status::Damaged();
+  }
+  const PrefixEntry& last = entries.back();
+  if (last.first != kPrefixEndByte || last.second != kPrefixEndByte || last.number != header.wordCount) {
+    return Status::Damaged();
+  }
+  return Status::Ok();
+}
+
+}  // namespace bvx
