@@ -531,14 +531,17 @@ int HostFiles::CommandLinePathToDos(std::string_view path, std::string& dosPath)
   if (host.empty() || host[0] != '/') host = Join(hostCwd_, host);
   while (host.size() > 1 && host.back() == '/') host.pop_back();
 
-  size_t slash = host.rfind('/');
-  std::string last = host.substr(slash + 1);
-  std::string dir = Canonical(slash == 0 ? "/" : host.substr(0, slash));
-  if (last == "." || last == "..") {
-    dir = Canonical(host);
-    last.clear();
+  // An existing path is mapped whole (it may be a drive's directory itself);
+  // otherwise its last component is a name still to be made, such as a
+  // database's base name.
+  std::string dir = Canonical(host);
+  std::string last;
+  if (dir.empty()) {
+    size_t slash = host.rfind('/');
+    last = host.substr(slash + 1);
+    dir = Canonical(slash == 0 ? "/" : host.substr(0, slash));
+    if (dir.empty() || last == "." || last == "..") return -kPathNotFound;
   }
-  if (dir.empty()) return -kPathNotFound;
   std::string dosDir;
   if (int r = HostToDos(dir, dosDir); r < 0) return dosDir.size() > kMaxDosPath ? tooLong() : r;
   std::string dosName;

@@ -1,0 +1,470 @@
+#include "platform/host_files.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "support/run_program.h"
+
+namespace bvx::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace dos_error;
+
+class HostFilesTest : public ::testing::Test {
+ protected:
+  HostFilesTest() : root_(test::MakeTempDir("hostfs")) {}
+
+  HostFiles& Host() {
+    if (!host_) host_ = std::make_unique<HostFiles>(std::vector<Drive>{{'C', root_}}, root_);
+    return *host_;
+  }
+  void Touch(const std::string& relative, const std::string& content = "") {
+    fs::path path = fs::path(root_) / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  std::string Slurp(const std::string& relative) { return test::ReadFile((fs::path(root_) / relative).string()); }
+  std::set<std::string> HostNames(const std::string& relative = "") {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(root_) / relative)) names.insert(e.path().filename());
+    return names;
+  }
+  // Every name a search of `pattern` hands out, in order.
+  std::vector<std::string> Find(HostFiles& host, const std::string& pattern, uint8_t mask = 0xFF) {
+    std::vector<std::string> names;
+    uint32_t id = 0;
+    FindEntry entry;
+    for (int r = host.FindFirst(pattern, mask, id, entry); r == 0; r = host.FindNext(id, entry))
+      names.push_back(entry.name);
+    return names;
+  }
+  std::string ReadAll(HostFiles& host, const std::string& dosPath) {
+    int h = host.Open(dosPath, 0);
+    if (h < 0) return "error " + std::to_string(-h);
+    char buffer[256];
+    int32_t got = host.Read(h, buffer, sizeof buffer);
+    host.Close(h);
+    return got < 0 ? "read error" : std::string(buffer, static_cast<size_t>(got));
+  }
+
+  std::string root_;
+  std::unique_ptr<HostFiles> host_;
+};
+
+TEST_F(HostFilesTest, OpensNamesCaseInsensitivelyComponentByComponent) {
+  Touch("Archiv/Texte/Brief.txt", "hallo");
+  HostFiles& host = Host();
+  for (const char* path : {"C:\\ARCHIV\\TEXTE\\BRIEF.TXT", "c:\\archiv\\texte\\brief.txt", "\\Archiv\\TEXTE\\brief.TXT",
+                           "ARCHIV\\TEXTE\\BRIEF.TXT", "C:/ARCHIV/TEXTE/BRIEF.TXT", "C:\\ARCHIV\\.\\X\\..\\TEXTE\\BRIEF.TXT"})
+    EXPECT_EQ(ReadAll(host, path), "hallo") << path;
+  EXPECT_EQ(ReadAll(host, "C:\\ARCHIV\\TEXTE\\FEHLT.TXT"), "error 2");
+  EXPECT_EQ(ReadAll(host, "C:\\ARCHIV\\FEHLT\\BRIEF.TXT"), "error 3");
+  EXPECT_EQ(ReadAll(host, "C:\\ARCHIV\\TEXTE\\BRIEF.TXT\\X"), "error 3");  // a file used as a directory
+  EXPECT_EQ(ReadAll(host, "C:\\ARCHIV"), "error 5");                       // a directory is no file
+  EXPECT_EQ(ReadAll(host, "Q:\\BRIEF.TXT"), "error 3");                    // no such drive
+}
+
+TEST_F(HostFilesTest, CreateOfAnExistingNameInOtherCaseIsThatFile) {
+  Touch("notes.txt", "old content");
+  HostFiles& host = Host();
+  int h = host.Create("C:\\NOTES.TXT");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(host.Write(h, "new", 3), 3);
+  EXPECT_EQ(host.Close(h), 0);
+  EXPECT_EQ(HostNames(), std::set<std::string>{"notes.txt"});
+  EXPECT_EQ(Slurp("notes.txt"), "new");
+
+  h = host.Create("C:\\neu.$dc");  // a new name is created as DOS would: in upper case
+  ASSERT_GE(h, 0);
+  host.Close(h);
+  EXPECT_EQ(HostNames(), (std::set<std::string>{"notes.txt", "NEU.$DC"}));
+  EXPECT_EQ(host.Create("C:\\A*B"), -kPathNotFound);
+  EXPECT_EQ(host.Create("C:\\"), -kAccessDenied);
+}
+
+TEST_F(HostFilesTest, LongAndClashingHostNamesGetStableUniqueAliases) {
+  Touch("Protokoll Januar.txt", "januar");
+  Touch("Protokoll Februar.txt", "februar");
+  Touch("PROTOK~1.TXT", "real");  // a real 8.3 name keeps its name; aliases step around it
+  Touch("README.TXT", "upper");
+  Touch("readme.txt", "lower");
+  Touch("\xC3\xBC" "ber.txt", "ueber");  // "über.txt": 8.3 once upper-cased, in code page 437
+  Touch("Zeichen\xE2\x82\xAC.txt");       // "Zeichen€.txt": € has no code page 437 form
+  const std::vector<std::string> expected = {"PROTOK~1.TXT", "PROTOK~2.TXT", "PROTOK~3.TXT", "README.TXT",
+                                             "README~1.TXT", "ZEICHE~1.TXT", "\x9A" "BER.TXT"};
+  EXPECT_EQ(Find(Host(), "C:\\*.*"), expected);
+
+  HostFiles& host = Host();
+  EXPECT_EQ(ReadAll(host, "C:\\PROTOK~1.TXT"), "real");
+  EXPECT_EQ(ReadAll(host, "C:\\PROTOK~2.TXT"), "februar");  // byte order of the host names
+  EXPECT_EQ(ReadAll(host, "C:\\PROTOK~3.TXT"), "januar");
+  EXPECT_EQ(ReadAll(host, "C:\\README.TXT"), "upper");  // the exact upper-case name owns the 8.3 name
+  EXPECT_EQ(ReadAll(host, "C:\\README~1.TXT"), "lower");
+  EXPECT_EQ(ReadAll(host, "C:\\\x9A" "BER.TXT"), "ueber");
+  EXPECT_EQ(ReadAll(host, "C:\\PROTOKOLL JANUAR.TXT"), "januar");  // the long name itself, any case
+
+  // Another instance, and an unrelated new file, give the same aliases.
+  Touch("Anderes.dokument");
+  HostFiles again({{'C', root_}}, root_);
+  std::vector<std::string> later = Find(again, "C:\\PROTOK*.TXT");
+  EXPECT_EQ(later, (std::vector<std::string>{"PROTOK~1.TXT", "PROTOK~2.TXT", "PROTOK~3.TXT"}));
+  EXPECT_EQ(ReadAll(again, "C:\\PROTOK~2.TXT"), "februar");
+  EXPECT_EQ(Find(again, "C:\\ANDERE~1.DOK"), std::vector<std::string>{"ANDERE~1.DOK"});
+}
+
+TEST_F(HostFilesTest, AliasNumbersGrowIntoTheNameWithoutBreakingTheEightCharacters) {
+  for (int i = 0; i < 11; ++i) Touch("Bericht Nummer " + std::to_string(100 + i) + ".txt");
+  std::vector<std::string> names = Find(Host(), "C:\\*.TXT");
+  ASSERT_EQ(names.size(), 11u);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 11u);
+  EXPECT_NE(std::find(names.begin(), names.end(), "BERICH~9.TXT"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "BERIC~10.TXT"), names.end());
+  for (const std::string& name : names) EXPECT_TRUE(IsValidShortName(name)) << name;
+}
+
+TEST_F(HostFilesTest, DotFilesAreHiddenAndDevicesAreSystemEntries) {
+  Touch(".profile");
+  ASSERT_EQ(mkfifo((fs::path(root_) / "PIPE").c_str(), 0600), 0);
+  HostFiles& host = Host();
+  uint32_t id = 0;
+  FindEntry entry;
+  ASSERT_EQ(host.FindFirst("C:\\*.*", 0xFF, id, entry), 0);
+  EXPECT_EQ(entry.name, "PIPE");
+  EXPECT_EQ(entry.attribute, kAttributeSystem);
+  ASSERT_EQ(host.FindNext(id, entry), 0);
+  EXPECT_EQ(entry.name, "PROFIL~1");
+  EXPECT_EQ(entry.attribute, kAttributeHidden | kAttributeArchive);
+  EXPECT_EQ(Find(host, "C:\\*.*", 0), std::vector<std::string>{});  // normal files only: none
+  EXPECT_EQ(host.Open("C:\\PIPE", 0), -kAccessDenied);              // never blocks on a FIFO
+}
+
+TEST_F(HostFilesTest, AMissingOrUnreadableDriveDirectoryIsNotReady) {
+  HostFiles host({{'C', root_}, {'D', root_ + "/kein-laufwerk"}}, root_);
+  uint32_t id = 0;
+  FindEntry entry;
+  EXPECT_EQ(host.FindFirst("D:\\*.*", 0xFF, id, entry), -kNotReady);
+  EXPECT_EQ(host.Open("D:\\X.TXT", 0), -kNotReady);
+  EXPECT_EQ(host.Create("D:\\X.TXT"), -kNotReady);
+  EXPECT_EQ(host.Delete("D:\\X.TXT"), -kNotReady);
+  EXPECT_TRUE(host.HasDrive('D'));
+  Touch("keine-platte");
+  HostFiles notADirectory({{'C', root_}, {'F', root_ + "/keine-platte"}}, root_);
+  EXPECT_EQ(notADirectory.FindFirst("F:\\*.*", 0xFF, id, entry), -kNotReady);
+  EXPECT_EQ(notADirectory.Open("F:\\X.TXT", 0), -kNotReady);
+}
+
+TEST_F(HostFilesTest, AnUnreadableDriveDirectoryIsNotReady) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+  uint32_t id = 0;
+  FindEntry entry;
+  fs::create_directory(root_ + "/gesperrt");
+  chmod((root_ + "/gesperrt").c_str(), 0);
+  HostFiles locked({{'C', root_}, {'E', root_ + "/gesperrt"}}, root_);
+  EXPECT_EQ(locked.FindFirst("E:\\*.*", 0xFF, id, entry), -kNotReady);
+  EXPECT_EQ(locked.Open("E:\\X.TXT", 0), -kNotReady);
+  chmod((root_ + "/gesperrt").c_str(), 0700);
+}
+
+TEST_F(HostFilesTest, SearchesOfEmptyDirectoriesEndWithNoMoreFiles) {
+  fs::create_directory(root_ + "/Leer");
+  HostFiles host({{'C', root_}, {'D', root_ + "/Leer"}}, root_);
+  uint32_t id = 0;
+  FindEntry entry;
+  EXPECT_EQ(host.FindFirst("D:\\*.*", 0xFF, id, entry), -kNoMoreFiles);  // a drive's root has no "."
+  EXPECT_EQ(host.FindFirst("C:\\*.TXT", 0xFF, id, entry), -kNoMoreFiles);
+  // A subdirectory has its "." and ".." entries, as under DOS.
+  EXPECT_EQ(Find(host, "C:\\LEER\\*.*"), (std::vector<std::string>{".", ".."}));
+  EXPECT_EQ(Find(host, "C:\\LEER\\*.*", 0), std::vector<std::string>{});
+  EXPECT_EQ(host.FindFirst("C:\\LEER\\*.TXT", 0xFF, id, entry), -kNoMoreFiles);
+  EXPECT_EQ(host.FindFirst("C:\\FEHLT\\*.*", 0xFF, id, entry), -kPathNotFound);
+}
+
+TEST_F(HostFilesTest, SearchHandsOutOneSnapshotInNameOrder) {
+  Touch("C.TXT", "ccc");
+  Touch("A.TXT", "a");
+  Touch("B.TXT", "bb");
+  Touch("UNTER/X.TXT");
+  HostFiles& host = Host();
+  uint32_t id = 0;
+  FindEntry entry;
+  ASSERT_EQ(host.FindFirst("C:\\*.TXT", 0xFF, id, entry), 0);
+  EXPECT_EQ(entry.name, "A.TXT");
+  EXPECT_EQ(entry.size, 1u);
+  EXPECT_EQ(entry.attribute, kAttributeArchive);
+  // Changes after find first do not reach the running search.
+  ASSERT_EQ(host.Delete("C:\\C.TXT"), 0);
+  Touch("AA.TXT");
+  std::vector<std::string> rest;
+  while (host.FindNext(id, entry) == 0) rest.push_back(entry.name + ":" + std::to_string(entry.size));
+  EXPECT_EQ(rest, (std::vector<std::string>{"B.TXT:2", "C.TXT:3"}));
+  EXPECT_EQ(host.FindNext(id, entry), -kNoMoreFiles);
+  EXPECT_EQ(Find(host, "C:\\*.*"), (std::vector<std::string>{"A.TXT", "AA.TXT", "B.TXT", "UNTER"}));
+  EXPECT_EQ(Find(host, "C:\\*.*", 0), (std::vector<std::string>{"A.TXT", "AA.TXT", "B.TXT"}));
+  EXPECT_EQ(Find(host, "C:\\UNTER\\*.*"), (std::vector<std::string>{".", "..", "X.TXT"}));
+  // Two searches at once keep their own places.
+  uint32_t first = 0, second = 0;
+  FindEntry a, b;
+  ASSERT_EQ(host.FindFirst("C:\\*.TXT", 0xFF, first, a), 0);
+  ASSERT_EQ(host.FindFirst("C:\\UNTER\\X.*", 0xFF, second, b), 0);
+  ASSERT_EQ(host.FindNext(first, a), 0);
+  EXPECT_EQ(a.name, "AA.TXT");
+  EXPECT_EQ(host.FindNext(second, b), -kNoMoreFiles);
+}
+
+TEST_F(HostFilesTest, ListingsFollowChangesMadeBehindTheirBack) {
+  Touch("alt.txt", "alt");
+  HostFiles& host = Host();
+  // An old directory time makes the listing a trusted one.
+  timespec old[2] = {{946684800, 0}, {946684800, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, root_.c_str(), old, 0), 0);
+  EXPECT_EQ(ReadAll(host, "C:\\ALT.TXT"), "alt");
+  Touch("neu.txt", "neu");  // another program adds a file: the directory's time changes
+  EXPECT_EQ(ReadAll(host, "C:\\NEU.TXT"), "neu");
+  fs::remove(fs::path(root_) / "neu.txt");
+  EXPECT_EQ(ReadAll(host, "C:\\NEU.TXT"), "error 2");
+}
+
+TEST_F(HostFilesTest, WritesReportAFullDiskAsAShortCount) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  HostFiles host({{'C', root_}, {'D', "/dev"}}, root_);
+  int h = host.Open("D:\\FULL", 1);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(host.Write(h, "0123456789", 10), 0);
+  host.Close(h);
+}
+
+TEST_F(HostFilesTest, HandlesReadWriteSeekAndCutBack) {
+  HostFiles& host = Host();
+  int h = host.Create("C:\\DATEI.BIN");
+  ASSERT_GE(h, kFirstHandle);
+  EXPECT_EQ(host.Write(h, "abcdefghij", 10), 10);
+  EXPECT_EQ(host.Seek(h, 0, 2), 10);
+  EXPECT_EQ(host.Seek(h, -4, 1), 6);
+  EXPECT_EQ(host.Write(h, "", 0), 0);  // writing nothing cuts the file at the position
+  EXPECT_EQ(host.Seek(h, 0, 2), 6);
+  EXPECT_EQ(host.Seek(h, -7, 2), -kInvalidFunction);
+  EXPECT_EQ(host.Seek(h, 0, 3), -kInvalidFunction);
+  EXPECT_EQ(host.Seek(h, 2, 0), 2);
+  char buffer[16];
+  EXPECT_EQ(host.Read(h, buffer, sizeof buffer), 4);
+  EXPECT_EQ(std::string(buffer, 4), "cdef");
+  EXPECT_EQ(host.Read(h, buffer, sizeof buffer), 0);
+  EXPECT_EQ(host.Close(h), 0);
+  EXPECT_EQ(host.Close(h), -kInvalidHandle);
+  EXPECT_EQ(host.Read(h, buffer, 1), -kInvalidHandle);
+  EXPECT_EQ(Slurp("DATEI.BIN"), "abcdef");
+
+  int reader = host.Open("C:\\DATEI.BIN", 0);
+  int writer = host.Open("C:\\DATEI.BIN", 1);
+  EXPECT_EQ(host.Write(reader, "x", 1), -kAccessDenied);
+  EXPECT_EQ(host.Read(writer, buffer, 1), -kAccessDenied);
+  host.Close(reader);
+  host.Close(writer);
+  EXPECT_EQ(host.Open("C:\\DATEI.BIN", 3), -kInvalidFunction);
+}
+
+TEST_F(HostFilesTest, TwentyFilesMayBeOpenAtOnce) {
+  Touch("X.TXT");
+  HostFiles& host = Host();
+  std::vector<int> handles;
+  for (int i = 0; i < kMaxOpenFiles; ++i) handles.push_back(host.Open("C:\\X.TXT", 0));
+  EXPECT_EQ(std::set<int>(handles.begin(), handles.end()).size(), 20u);
+  for (int h : handles) EXPECT_GE(h, kFirstHandle);
+  EXPECT_EQ(host.Open("C:\\X.TXT", 0), -kTooManyOpenFiles);
+  EXPECT_EQ(host.Create("C:\\Y.TXT"), -kTooManyOpenFiles);
+  host.Close(handles[7]);
+  EXPECT_EQ(host.Open("C:\\X.TXT", 0), handles[7]);
+}
+
+TEST_F(HostFilesTest, DeleteAndRename) {
+  Touch("Quelle/brief.txt", "inhalt");
+  Touch("Ziel/VORHER.TXT");
+  HostFiles& host = Host();
+  EXPECT_EQ(host.Rename("C:\\QUELLE\\BRIEF.TXT", "C:\\ZIEL\\VORHER.TXT"), -kAccessDenied);  // target exists
+  EXPECT_EQ(host.Rename("C:\\QUELLE\\FEHLT.TXT", "C:\\ZIEL\\X.TXT"), -kFileNotFound);
+  EXPECT_EQ(host.Rename("C:\\QUELLE\\BRIEF.TXT", "C:\\FEHLT\\X.TXT"), -kPathNotFound);
+  EXPECT_EQ(host.Rename("C:\\QUELLE\\BRIEF.TXT", "C:\\QUELLE\\Brief.Txt"), 0);  // itself
+  EXPECT_EQ(host.Rename("C:\\QUELLE\\BRIEF.TXT", "C:\\ZIEL\\NACHHER.TXT"), 0);  // into another directory
+  EXPECT_EQ(HostNames("Quelle"), std::set<std::string>{});
+  EXPECT_EQ(HostNames("Ziel"), (std::set<std::string>{"VORHER.TXT", "NACHHER.TXT"}));
+  EXPECT_EQ(ReadAll(host, "C:\\ZIEL\\NACHHER.TXT"), "inhalt");
+
+  HostFiles twoDrives({{'C', root_}, {'D', root_ + "/Ziel"}}, root_);
+  EXPECT_EQ(twoDrives.Rename("C:\\ZIEL\\NACHHER.TXT", "D:\\X.TXT"), -kNotSameDevice);
+
+  EXPECT_EQ(host.Delete("C:\\ZIEL\\NACHHER.TXT"), 0);
+  EXPECT_EQ(host.Delete("C:\\ZIEL\\NACHHER.TXT"), -kFileNotFound);
+  EXPECT_EQ(host.Delete("C:\\FEHLT\\X.TXT"), -kPathNotFound);
+  EXPECT_EQ(host.Delete("C:\\ZIEL"), -kAccessDenied);
+  EXPECT_EQ(host.Delete("C:\\ZIEL\\*.TXT"), -kFileNotFound);  // no wildcards
+  EXPECT_EQ(HostNames("Ziel"), std::set<std::string>{"VORHER.TXT"});
+}
+
+TEST_F(HostFilesTest, OverLongPathsAreRefusedAndSaidSo) {
+  HostFiles& host = Host();
+  const std::string longest = "C:\\" + std::string(kMaxDosPath - 3, 'A');
+  EXPECT_EQ(host.Open(longest, 0), -kFileNotFound);
+  EXPECT_FALSE(host.PathTooLong());
+  EXPECT_EQ(host.Open(longest + "A", 0), -kPathNotFound);
+  EXPECT_TRUE(host.PathTooLong());
+  EXPECT_EQ(host.Create(longest + "A"), -kPathNotFound);
+  EXPECT_TRUE(host.PathTooLong());
+  EXPECT_EQ(HostNames(), std::set<std::string>{});
+  uint32_t id = 0;
+  FindEntry entry;
+  EXPECT_EQ(host.FindFirst(longest + "\\*.*", 0xFF, id, entry), -kPathNotFound);
+  EXPECT_TRUE(host.PathTooLong());
+  std::string dosPath;
+  EXPECT_EQ(host.CommandLinePathToDos("D:\\" + std::string(300, 'X'), dosPath), -kPathNotFound);
+  EXPECT_TRUE(host.PathTooLong());
+}
+
+TEST_F(HostFilesTest, CurrentDirectoryComesFromTheHostDirectory) {
+  fs::create_directories(root_ + "/Archiv/Meine Briefe");
+  Touch("Archiv/Meine Briefe/Notiz.txt", "notiz");
+  HostFiles host({{'C', "/"}, {'D', root_}}, root_ + "/Archiv/Meine Briefe");
+  EXPECT_EQ(host.CurrentDrive(), 3);  // the longest drive directory holding it
+  EXPECT_EQ(host.CurrentDirectory(), "ARCHIV\\MEINEB~1");
+  EXPECT_EQ(ReadAll(host, "NOTIZ.TXT"), "notiz");
+  EXPECT_EQ(ReadAll(host, "D:NOTIZ.TXT"), "notiz");
+  EXPECT_EQ(ReadAll(host, "..\\MEINEB~1\\NOTIZ.TXT"), "notiz");
+  EXPECT_TRUE(host.Notice().empty());
+  EXPECT_EQ(host.SelectDrive(100), 26);
+  EXPECT_EQ(host.CurrentDrive(), 3);
+  EXPECT_EQ(host.SelectDrive(2), 26);
+  EXPECT_EQ(host.CurrentDrive(), 2);
+  EXPECT_EQ(host.CurrentDirectory(), "");
+
+  HostFiles outside({{'E', root_ + "/Archiv"}, {'F', root_ + "/Archiv/Meine Briefe"}}, root_);
+  EXPECT_EQ(outside.CurrentDrive(), 4);  // none holds it: the first drive's root
+  EXPECT_EQ(outside.CurrentDirectory(), "");
+  EXPECT_NE(outside.Notice().find("E:\\"), std::string::npos);
+}
+
+TEST_F(HostFilesTest, CommandLinePathsBecomeDosPaths) {
+  fs::create_directories(root_ + "/home/anna/archiv");
+  Touch("home/anna/archiv/Briefe.$TX");
+  HostFiles host({{'C', "/"}, {'D', root_ + "/home"}}, root_ + "/home/anna");
+  const char* savedHome = getenv("HOME");
+  std::string saved = savedHome ? savedHome : "";
+  setenv("HOME", (root_ + "/home/anna").c_str(), 1);
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"~/archiv/BRIEFE", "D:\\ANNA\\ARCHIV\\BRIEFE"},
+      {"./archiv/briefe", "D:\\ANNA\\ARCHIV\\BRIEFE"},
+      {"archiv/Briefe.$TX", "D:\\ANNA\\ARCHIV\\BRIEFE.$TX"},
+      {root_ + "/home/anna/archiv/", "D:\\ANNA\\ARCHIV"},
+      {root_ + "/home", "D:\\"},
+      {"archiv/../archiv/x", "D:\\ANNA\\ARCHIV\\X"},
+      {"D:\\ARCHIV\\BRIEFE", "D:\\ARCHIV\\BRIEFE"},
+      {"c:\\tmp", "c:\\tmp"},
+      {"D:\\\xC3\x9C" "BER", "D:\\\x9A" "BER"},
+  };
+  for (const Case& c : cases) {
+    std::string dos;
+    EXPECT_EQ(host.CommandLinePathToDos(c.in, dos), 0) << c.in;
+    EXPECT_EQ(dos, c.out) << c.in;
+  }
+  std::string dos;
+  EXPECT_EQ(host.CommandLinePathToDos("fehlt/briefe", dos), -kPathNotFound);
+  HostFiles onlyHome({{'D', root_ + "/home"}}, root_ + "/home");
+  EXPECT_EQ(onlyHome.CommandLinePathToDos("/etc/passwd", dos), -kPathNotFound);
+  if (savedHome) setenv("HOME", saved.c_str(), 1); else unsetenv("HOME");
+}
+
+TEST_F(HostFilesTest, MountedPrefixNamesAnotherDirectory) {
+  const std::string net = test::MakeTempDir("hostfs_net");
+  HostFiles& host = Host();
+  host.Mount(kNetLockDirectory, net);
+  int h = host.Create("SYS:\\BV_NET\\BV.3");
+  ASSERT_GE(h, 0);
+  host.Close(h);
+  EXPECT_TRUE(fs::exists(net + "/BV.3"));
+  EXPECT_EQ(Find(host, "sys:\\bv_net\\BV.*"), (std::vector<std::string>{"BV.3"}));
+  EXPECT_EQ(Find(host, "SYS:\\BV_NET\\*.*"), (std::vector<std::string>{".", "..", "BV.3"}));
+  EXPECT_EQ(host.Open("SYS:\\ANDERES\\BV.3", 0), -kPathNotFound);
+  EXPECT_EQ(host.Rename("SYS:\\BV_NET\\BV.3", "C:\\BV.3"), -kNotSameDevice);
+  EXPECT_EQ(host.Delete("SYS:\\BV_NET\\BV.3"), 0);
+  host.Mount(kNetLockDirectory, net + "/fehlt");
+  EXPECT_EQ(host.Create("SYS:\\BV_NET\\BV.3"), -kNotReady);
+}
+
+// ------------------------------------------------------------- pure rules
+
+TEST(DosDateTimeTest, PacksLocalTimeInTwoSecondSteps) {
+  struct Case {
+    int year, month, day, hour, minute, second;
+    uint16_t time, date;
+  };
+  const std::vector<Case> cases = {
+      {2024, 3, 1, 13, 45, 17, 0x6DA8, 0x5861},  // odd seconds round down
+      {2024, 3, 1, 13, 45, 16, 0x6DA8, 0x5861},
+      {1980, 1, 1, 0, 0, 0, 0x0000, 0x0021},
+      {1979, 12, 31, 23, 59, 59, 0x0000, 0x0021},  // before 1980: the first DOS day
+      {1970, 1, 2, 0, 0, 0, 0x0000, 0x0021},
+      {1999, 12, 31, 23, 59, 58, 0xBF7D, 0x279F},
+      {2107, 12, 31, 23, 59, 59, 0xBF7D, 0xFF9F},
+  };
+  for (const Case& c : cases) {
+    tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month - 1;
+    local.tm_mday = c.day;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    local.tm_isdst = -1;
+    DosDateTime packed = ToDosDateTime(mktime(&local));
+    EXPECT_EQ(packed.time, c.time) << c.year << "-" << c.month << "-" << c.day << " " << c.second;
+    EXPECT_EQ(packed.date, c.date) << c.year << "-" << c.month << "-" << c.day;
+  }
+  const DosDateTime sample{0x6DA8, 0x5861};
+  const DosDateTime back = ToDosDateTime(FromDosDateTime(sample));
+  EXPECT_EQ(back.time, sample.time);
+  EXPECT_EQ(back.date, sample.date);
+  EXPECT_EQ(FromDosDateTime({0, 0}), -1);                    // month 0
+  EXPECT_EQ(FromDosDateTime({0, (44 << 9) | (13 << 5) | 1}), -1);  // month 13
+}
+
+TEST(DosErrorTest, EveryErrnoHasOneDosCode) {
+  const std::vector<std::pair<int, int>> cases = {
+      {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {ENFILE, 4},     {EACCES, 5},
+      {EPERM, 5},   {EEXIST, 5},  {EISDIR, 5},       {EBADF, 6},  {EXDEV, 17},     {EIO, 83},
+      {ENOMEDIUM, 83}, {ENXIO, 83}, {EROFS, 83},     {ENODEV, 83}, {ENOTEMPTY, 5},
+  };
+  for (auto [err, code] : cases) EXPECT_EQ(DosErrorFromErrno(err), code) << err;
+}
+
+TEST(DriveMapTest, ParsesLettersAndDirectories) {
+  auto drives = ParseDriveMap(" d=/mnt/usb/ ; C=/;;E=/srv/daten");
+  ASSERT_TRUE(drives);
+  ASSERT_EQ(drives->size(), 3u);
+  EXPECT_EQ((*drives)[0].letter, 'C');
+  EXPECT_EQ((*drives)[0].hostDir, "/");
+  EXPECT_EQ((*drives)[1].letter, 'D');
+  EXPECT_EQ((*drives)[1].hostDir, "/mnt/usb");
+  EXPECT_EQ((*drives)[2].hostDir, "/srv/daten");
+  auto replaced = ParseDriveMap("C=/a;C=/b");
+  ASSERT_TRUE(replaced);
+  ASSERT_EQ(replaced->size(), 1u);
+  EXPECT_EQ((*replaced)[0].hostDir, "/b");
+  for (const char* bad : {"C", "C=", "C=relativ", "1=/x", "CD=/x"}) {
+    std::string error;
+    EXPECT_FALSE(ParseDriveMap(bad, &error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace bvx::platform
