@@ -1,0 +1,253 @@
+#include "indexer/index_build.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "archive/file_set.h"
+#include "archive/file_stream.h"
+#include "archive/progress_field.h"
+#include "archive/reference_list.h"
+#include "archive/word_index_writer.h"
+#include "archive/word_reader.h"
+#include "indexer/byte_reader.h"
+#include "indexer/file_handle.h"
+#include "indexer/occurrence_record.h"
+#include "indexer/word_extractor.h"
+#include "indexer/work_files.h"
+#include "platform/cp437.h"
+
+namespace bvx {
+
+namespace {
+
+// The three files of a word index, in the order records, texts, references.
+struct IndexPaths {
+  std::array<std::string, 3> path;
+};
+
+IndexPaths DatabaseIndex(std::string_view base) {
+  return {{DatabaseFileName(base, DbFile::kWordRecords), DatabaseFileName(base, DbFile::kWordTexts),
+           DatabaseFileName(base, DbFile::kReferences)}};
+}
+
+IndexPaths PartialIndex(Dos& dos) {
+  return {{dos.WorkPath(kPartialRecords), dos.WorkPath(kPartialTexts), dos.WorkPath(kPartialReferences)}};
+}
+
+IndexPaths MergedIndex(Dos& dos) {
+  return {{dos.WorkPath(kMergedRecords), dos.WorkPath(kMergedTexts), dos.WorkPath(kMergedReferences)}};
+}
+
+void DeleteIndex(Dos& dos, const IndexPaths& paths) {
+  for (const std::string& p : paths.path) dos.Delete(p);
+}
+
+// The three files of an index open together.
+struct OpenIndex {
+  explicit OpenIndex(Dos& dos) : records(dos), texts(dos), references(dos) {}
+  bool Create(const IndexPaths& p) {
+    return records.Create(p.path[0]) && texts.Create(p.path[1]) && references.Create(p.path[2]);
+  }
+  bool Open(const IndexPaths& p) {
+    return records.Open(p.path[0], kOpenRead) && texts.Open(p.path[1], kOpenRead) &&
+           references.Open(p.path[2], kOpenRead);
+  }
+  bool Close() {
+    bool ok = records.Close() == 0;
+    ok = texts.Close() == 0 && ok;
+    return references.Close() == 0 && ok;
+  }
+  FileHandle records, texts, references;
+};
+
+// Reads reference lists through one buffer; lists that follow each other
+// (as this program writes them) cost no seek.
+class ListReader {
+ public:
+  ListReader(Dos& dos, int handle, uint32_t fileSize) : reader_(dos, handle), fileSize_(fileSize) {}
+
+  // Damaged when the list reaches past the end of the file.
+  Status Read(uint32_t offset, uint32_t count, std::vector<uint16_t>& list) {
+    list.clear();
+    const uint64_t bytes = uint64_t{count} * 2;
+    if (offset > fileSize_ || bytes > fileSize_ - offset) return Status::Damaged();
+    if (offset != reader_.Position() && !reader_.SeekTo(offset)) return Status::ReadFailed(reader_.ErrorCode());
+    list.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      uint8_t b[2];
+      if (reader_.ReadBlock(b, 2) != 2) return Status::ReadFailed(reader_.ErrorCode());
+      list[i] = static_cast<uint16_t>(b[0] | b[1] << 8);
+    }
+    return Status::Ok();
+  }
+
+ private:
+  ByteReader reader_;
+  uint32_t fileSize_;
+};
+
+uint32_t SizeOf(Dos& dos, const FileHandle& file) {
+  int64_t size = FileSizeOf(dos, file.Get());
+  if (size < 0) return 0;
+  dos.Seek(file.Get(), 0, kSeekStart);
+  return static_cast<uint32_t>(size);
+}
+
+// One side of the merge: an index read word by word with its lists.
+class IndexSide {
+ public:
+  IndexSide(Dos& dos, OpenIndex& files)
+      : recordsSize_(SizeOf(dos, files.records)),
+        textsSize_(SizeOf(dos, files.texts)),
+        words_(dos, files.records.Get(), files.texts.Get(), recordsSize_, textsSize_),
+        lists_(dos, files.references.Get(), SizeOf(dos, files.references)) {}
+
+  Status Next() { return words_.Next(word_); }
+  bool AtEnd() const { return words_.AtEnd(); }
+  const Word& Current() const { return word_; }
+  uint32_t RecordCount() const { return words_.recordCount(); }
+  uint32_t WordsRead() const { return words_.wordsRead(); }
+  Status ReadList(std::vector<uint16_t>& list) {
+    return lists_.Read(word_.record.referenceOffset, word_.record.referenceCount, list);
+  }
+
+ private:
+  uint32_t recordsSize_;
+  uint32_t textsSize_;
+  WordReader words_;
+  ListReader lists_;
+  Word word_;
+};
+
+Status MergeIndexes(IndexSide& old, IndexSide& added, WordIndexWriter& out, uint32_t halfMemory,
+                    IndexLog& log) {
+  ProgressField progress(old.RecordCount(), [&log](int v) { log.Percent(v); });
+  std::vector<uint16_t> a, b;
+  auto fits = [&](const Word& w) { return uint32_t{w.record.referenceCount} * 2 <= halfMemory; };
+  Status s = old.Next();
+  if (s.ok()) s = added.Next();
+  while (s.ok()) {
+    if (old.AtEnd() && added.AtEnd()) break;
+    int c = CompareWords(old.Current().text, added.Current().text);
+    if (c < 0) {
+      if (s = old.ReadList(a); !s.ok()) break;
+      out.AddWord(old.Current().text, a);
+      s = old.Next();
+      progress.Handled(old.WordsRead());
+    } else if (c > 0) {
+      if (s = added.ReadList(b); !s.ok()) break;
+      out.AddWord(added.Current().text, b);
+      s = added.Next();
+    } else {
+      if (!fits(old.Current()) || !fits(added.Current())) {
+        s = Status::NoMemory();
+        break;
+      }
+      if (s = old.ReadList(a); !s.ok()) break;
+      if (s = added.ReadList(b); !s.ok()) break;
+      std::vector<uint16_t> merged = MergeReferenceLists(a, b);
+      out.AddWord(old.Current().text, merged);
+      s = old.Next();
+      progress.Handled(old.WordsRead());
+      if (s.ok()) s = added.Next();
+    }
+    if (s.ok()) s = out.status();
+  }
+  return s;
+}
+
+}  // namespace
+
+int BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t records, IndexLog& log,
+                  IndexResult& result) {
+  result = IndexResult{};
+  const IndexPaths target = newDatabase ? DatabaseIndex(base) : PartialIndex(dos);
+  Status status;
+  {
+    FileHandle input(dos);
+    OpenIndex files(dos);
+    if (!input.Open(kCondensedWordsFile, kOpenRead)) status = Status::OpenFailed(dos.LastError());
+    else if (!files.Create(target)) status = Status::OpenFailed(dos.LastError());
+    if (status.ok()) {
+      log.Continue("Erstellen Wortindex ...      %");
+      WordIndexWriter writer(dos, files.records.Get(), files.texts.Get(), files.references.Get());
+      ByteReader reader(dos, input.Get());
+      ProgressField progress(static_cast<uint32_t>(records), [&log](int v) { log.Percent(v); });
+      Occurrence record;
+      uint32_t read = 0;
+      for (;;) {
+        ReadResult r = ReadOccurrence(reader, record);
+        if (r == ReadResult::kEnd) break;
+        if (r == ReadResult::kDamaged) {
+          status = Status::ReadFailed(reader.ErrorCode());
+          break;
+        }
+        writer.AddOccurrence({reinterpret_cast<const char*>(record.word), record.length},
+                             static_cast<uint16_t>(record.document));
+        if (!writer.status().ok()) break;
+        progress.Handled(++read);
+      }
+      Status finished = writer.Finish();
+      if (status.ok()) status = finished;
+      result.wordCount = writer.wordCount();
+      result.maxWordLength = writer.maxWordLength();
+      log.Percent(100);
+      log.EndLine();
+    }
+    if (!files.Close() && status.ok()) status = Status::WriteFailed(dos.LastError());
+  }
+  dos.Delete(kCondensedWordsFile);
+  if (!status.ok()) {
+    DeleteIndex(dos, target);
+    result = IndexResult{};
+    return kRunWriteError;
+  }
+  return kRunOk;
+}
+
+int MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingIndex& pending, IndexLog& log,
+                  IndexResult& result) {
+  result = IndexResult{};
+  const IndexPaths partial = PartialIndex(dos);
+  const IndexPaths merged = MergedIndex(dos);
+  Status status;
+  {
+    OpenIndex oldFiles(dos);
+    OpenIndex newFiles(dos);
+    OpenIndex outFiles(dos);
+    if (!oldFiles.Open(DatabaseIndex(base)) || !newFiles.Open(partial) || !outFiles.Create(merged)) {
+      status = Status::OpenFailed(dos.LastError());
+    } else {
+      log.Continue(platform::Cp437("Zusammenführen der Indices ...      %"));
+      IndexSide old(dos, oldFiles);
+      IndexSide added(dos, newFiles);
+      WordIndexWriter writer(dos, outFiles.records.Get(), outFiles.texts.Get(), outFiles.references.Get());
+      const uint32_t half = memory.size > 0 ? static_cast<uint32_t>(memory.size) / 2 : 0;
+      status = MergeIndexes(old, added, writer, half, log);
+      Status finished = writer.Finish();
+      if (status.ok()) status = finished;
+      result.wordCount = writer.wordCount();
+      result.maxWordLength = writer.maxWordLength();
+      log.Percent(100);
+      log.EndLine();
+    }
+    bool closed = outFiles.Close();
+    oldFiles.Close();
+    newFiles.Close();
+    if (!closed && status.ok()) status = Status::WriteFailed(dos.LastError());
+  }
+  if (status.ok()) {
+    // Record, reference and text file, in the order the database's files are replaced.
+    status = pending.Install({merged.path[0], merged.path[2], merged.path[1]});
+  }
+  DeleteIndex(dos, partial);
+  if (!status.ok()) {
+    DeleteIndex(dos, merged);
+    result = IndexResult{};
+    return kRunWriteError;
+  }
+  return kRunOk;
+}
+
+}  // namespace bvx

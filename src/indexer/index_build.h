@@ -1,0 +1,43 @@
+// The word index of a run and its merge into the database's index.
+//
+// BuildRunIndex turns WORTE_V into word records, word texts and reference
+// lists: straight into the database's files for a new database, into the
+// partial index "$WX", "$WT", "$WB" in WorkDir otherwise. MergeRunIndex
+// then merges the partial index with the database's into "$WX.NEU",
+// "$WT.NEU", "$WB.NEU" in WorkDir and puts them in place of the database's
+// files through a PendingIndex, which keeps the old ones until the run is
+// complete. Every write is checked.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "indexer/index_log.h"
+#include "indexer/pending_index.h"
+#include "screen/dos.h"
+#include "screen/system.h"
+
+namespace bvx {
+
+struct IndexResult {
+  uint32_t wordCount = 0;  // word records written
+  int maxWordLength = 0;   // longest word written
+};
+
+// Reads and deletes WORTE_V (`records` occurrence records, for the
+// progress). kRunOk, or kRunWriteError when a write failed or WORTE_V could
+// not be read: the files just created are deleted then (an existing
+// database's index is never touched by the build).
+int BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t records, IndexLog& log,
+                  IndexResult& result);
+
+// Merges the partial index in WorkDir into the index of `base` and installs
+// the result through `pending` (whose Commit() or Rollback() the caller
+// calls). The lists of a word found in both are held in the two halves of
+// `memory`. kRunOk, or kRunWriteError: then the merged files are deleted
+// and the database's ".$WX", ".$WB" and ".$WT" are exactly as before. The
+// partial files are deleted in either case.
+int MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingIndex& pending, IndexLog& log,
+                  IndexResult& result);
+
+}  // namespace bvx

@@ -1,0 +1,105 @@
+#include "indexer/word_extractor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "indexer/document_word_table.h"
+
+namespace bvx {
+namespace {
+
+class MemorySink : public OccurrenceSink {
+ public:
+  bool Write(int bucket, std::span<const uint8_t> record) override {
+    if (failAfter >= 0 && static_cast<int>(records.size()) >= failAfter) return false;
+    buckets.push_back(bucket);
+    records.emplace_back(record.begin(), record.end());
+    return true;
+  }
+  std::string WordOf(size_t i) const { return std::string(records[i].begin() + 5, records[i].end()); }
+  std::vector<int> buckets;
+  std::vector<std::vector<uint8_t>> records;
+  int failAfter = -1;
+};
+
+struct ExtractorFixture : testing::Test {
+  explicit ExtractorFixture(size_t memorySize = 64000) : memory(memorySize) {}
+  WorkMemory Work() { return {memory.data(), static_cast<int32_t>(memory.size())}; }
+  int Line(WordExtractor& extractor, const std::string& text) {
+    return extractor.ExtractLine({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  }
+  std::vector<uint8_t> memory;
+  MemorySink sink;
+};
+
+TEST_F(ExtractorFixture, WordFiveTimesIsCountedFiveTimesAndWrittenOnce) {
+  WordExtractor extractor(Work(), sink);
+  extractor.StartDocument(7, kKindAscii);
+  EXPECT_EQ(Line(extractor, "Haus haus HAUS"), kRunOk);
+  EXPECT_EQ(Line(extractor, "Haus, Haus."), kRunOk);
+  EXPECT_EQ(extractor.Statistics().wordsCounted, 5);
+  EXPECT_EQ(extractor.Statistics().recordsWritten, 1);
+  EXPECT_EQ(extractor.DocumentWords(), 5);
+  ASSERT_EQ(sink.records.size(), 1u);
+  EXPECT_EQ(sink.records[0], (std::vector<uint8_t>{4, 7, 0, 0, 0, 'h', 'a', 'u', 's'}));
+  EXPECT_EQ(sink.buckets[0], 4);
+  EXPECT_FALSE(extractor.AnyTableOverflowed());
+
+  // The next document has a table of its own.
+  extractor.StartDocument(0x01020304, kKindAscii);
+  Line(extractor, "Haus Gartenzwerg");
+  ASSERT_EQ(sink.records.size(), 3u);
+  EXPECT_EQ(sink.records[1], (std::vector<uint8_t>{4, 4, 3, 2, 1, 'h', 'a', 'u', 's'}));
+  EXPECT_EQ(extractor.DocumentWords(), 2);
+  EXPECT_EQ(extractor.Statistics().longestWord, 11);
+}
+
+struct SmallTable : ExtractorFixture {
+  SmallTable() : ExtractorFixture(2 * DocumentWordTable::kSlotSize + 50) {}
+};
+
+TEST_F(SmallTable, OverflowWritesEveryLaterWordAndIsRemembered) {
+  WordExtractor extractor(Work(), sink);
+  extractor.StartDocument(1, kKindAscii);
+  Line(extractor, "eins zwei eins drei eins zwei");
+  // eins, zwei fill the two slots; drei finds no room: from then on every word is written.
+  EXPECT_EQ(sink.records.size(), 5u);
+  EXPECT_EQ(sink.WordOf(2), "drei");
+  EXPECT_EQ(sink.WordOf(3), "eins");
+  EXPECT_EQ(sink.WordOf(4), "zwei");
+  EXPECT_TRUE(extractor.AnyTableOverflowed());
+  EXPECT_EQ(extractor.Statistics().wordsCounted, 6);
+
+  extractor.StartDocument(2, kKindAscii);
+  Line(extractor, "eins eins");
+  EXPECT_EQ(sink.records.size(), 6u);
+  EXPECT_TRUE(extractor.AnyTableOverflowed());
+}
+
+TEST_F(ExtractorFixture, WriteFailureStopsTheRun) {
+  sink.failAfter = 1;
+  WordExtractor extractor(Work(), sink);
+  extractor.StartDocument(0, kKindAscii);
+  EXPECT_EQ(Line(extractor, "eins zwei drei"), kRunWriteError);
+  EXPECT_EQ(Line(extractor, "vier"), kRunWriteError);
+  EXPECT_EQ(extractor.Statistics().recordsWritten, 1);
+}
+
+TEST(DocumentWordTable, KeepsWordsSortedAndFindsThem) {
+  std::vector<uint8_t> memory(10 * DocumentWordTable::kSlotSize);
+  DocumentWordTable table({memory.data(), static_cast<int32_t>(memory.size())});
+  EXPECT_EQ(table.Capacity(), 10u);
+  auto add = [&](std::string w) { return table.Add({reinterpret_cast<const uint8_t*>(w.data()), w.size()}); };
+  for (const char* w : {"m", "b", "ba", "z", "\x81", "a"}) EXPECT_EQ(add(w), DocumentWordTable::Result::kInserted);
+  for (const char* w : {"m", "b", "ba", "z", "\x81", "a"}) EXPECT_EQ(add(w), DocumentWordTable::Result::kKnown);
+  EXPECT_EQ(add("bb"), DocumentWordTable::Result::kInserted);
+  std::vector<std::string> order;
+  for (uint32_t i = 0; i < table.Count(); ++i)
+    order.emplace_back(reinterpret_cast<const char*>(memory.data() + i * DocumentWordTable::kSlotSize));
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "ba", "bb", "m", "z", "\x81"}));
+}
+
+}  // namespace
+}  // namespace bvx
