@@ -1,0 +1,79 @@
+#include "query/help_texts.h"
+
+#include "platform/cp437.h"
+
+namespace bvx {
+namespace {
+
+std::vector<std::string> Lines(std::initializer_list<const char*> lines) {
+  std::vector<std::string> out;
+  for (const char* line : lines) out.push_back(platform::Cp437(line));
+  return out;
+}
+
+std::vector<std::string> QueryInputLines() {
+  return Lines({
+      " Eingabe        Zweck",
+      "─",
+      " Wort           Alle Dokumente zeigen, in denen das Wort vorkommt",
+      " Wörter         Alle Dokumente zeigen, in denen ALLE eingegebenen",
+      "                   Wörter zusammen vorkommen (Max. 14 Wörter)",
+      " Wortmaske      Alle Wörter anzeigen, die der Maske entsprechen, z.B.",
+      "                      ab*      Alle Wörter, die mit 'ab' beginnen",
+      "                      *ab      Alle Wörter, die mit 'ab' enden",
+      "                      *ab*     Alle Wörter, die 'ab' enthalten",
+      "                   Außerdem können beliebige Stellen in der Maske",
+      "                   durch '?' ersetzt werden, diese werden dann nicht",
+      "                   in den Vergleich einbezogen. Sonderfall:",
+      "                   '?\?\?' zeigt z.B. alle Wörter mit 3 Buchstaben",
+      " !Wort          PHONETISCHE Suche nach gleichklingenden Wörtern",
+      " $Wort          dito, jedoch anderes Suchverfahren",
+      " F2             Wort-Verknüpfung UND, ODER bzw. FREI",
+      " F3             Einzelne Dokumente direkt einsehen",
+      " Shift F10      Programmende",
+      "─",
+      " Freie Verknüpfung: & = UND, | = ODER, ^ = NICHT",
+      " z.B. Heute&Gestern^Morgen = Alle Dokumente, die 'Heute' und 'Gestern'",
+      "                             enthalten aber nicht 'Morgen'",
+  });
+}
+
+std::vector<std::string> DocumentListLines(bool allDocuments) {
+  std::vector<std::string> lines = Lines({
+      " Taste             Funktion",
+      "─",
+      " Cursor abwärts    Nächstes Dokument anwählen",
+      " Cursor aufwärts   Vorheriges Dokument anwählen",
+      " Page-Down         Eine Bildschirmseite weiter",
+      " Page-Up           Eine Bildschirmseite zurück",
+      " Home              Cursor auf erstes Dokument",
+      " End               Cursor auf letztes Dokument",
+  });
+  const auto add = [&](const char* line) { lines.push_back(platform::Cp437(line)); };
+  add(allDocuments ? " F2                Dokument / Dateiname suchen" : " F2                Wortstatistik anzeigen");
+  add(" F7                Anzeigen Dokumente oder Dateinamen");
+  add(" F8                Informationen über die Originaldatei anzeigen");
+  add(allDocuments ? " F9                Dateinamen sortiert / in Historischer Folge"
+                   : " F9                Fundstellen alphabetisch / historisch anzeigen");
+  if (!allDocuments) add(" F10               Fundstellenliste ausgeben");
+  add(" RET               Dokument anzeigen");
+  add(" ESC               Funktion beenden");
+  return lines;
+}
+
+}  // namespace
+
+const std::vector<std::string>& HelpLines(int context) {
+  static const std::vector<std::string> none;
+  static const std::vector<std::string> queryInput = QueryInputLines();
+  static const std::vector<std::string> hitList = DocumentListLines(false);
+  static const std::vector<std::string> allDocuments = DocumentListLines(true);
+  switch (context) {
+    case kHelpQueryInput: return queryInput;
+    case kHelpHitList: return hitList;
+    case kHelpAllDocuments: return allDocuments;
+    default: return none;
+  }
+}
+
+}  // namespace bvx

@@ -1,0 +1,53 @@
+// The state of one query run: the open database, the work areas, the last
+// result, the search words and what the screens remember between
+// searches. Built by the query driver and handed to the result screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "query/query_database.h"
+#include "query/search_syntax.h"
+#include "query/word_lookup.h"
+#include "query/work_areas.h"
+#include "screen/system.h"
+
+namespace bvx {
+
+enum class QueryOrigin { kCommandLine = 0, kMenu = 1 };
+
+inline constexpr int kQueryInputWidth = 66;
+
+struct QueryState {
+  QueryState(System& system, std::string basePath) : system(system), database(system.dos, std::move(basePath)) {}
+
+  System& system;
+  QueryDatabase database;
+  std::string displayName;  // file-name part of the path, upper case
+  QueryOrigin origin = QueryOrigin::kCommandLine;
+
+  // From the database header.
+  int maxWordLength = 0;
+  int nameDisplayMode = 0;
+  bool exportProtected = false;
+  uint32_t wordCount = 0;
+
+  PrefixTable prefixTable;  // over the start of the work memory
+  QueryWorkAreas areas;
+
+  int32_t hitCount = 0;        // documents in areas.hits; 0 = nothing found
+  int32_t foundWordCount = 0;  // of the last mask or phonetic search
+  std::string input;           // the query input, at most 66 characters
+  std::vector<SearchWord> words;
+  CombineMode mode = CombineMode::kUnd;
+  bool fileNamesView = false;  // the document list shows file names instead of titles
+  bool messageFlag = false;    // keep the message line and list area on the next turn
+  int nestingLevel = 0;        // of reference searches
+  bool hitListSorted = false;
+  bool allDocumentsSorted = false;
+
+  int32_t DocumentCount() const { return database.DocumentCount(); }
+};
+
+}  // namespace bvx

@@ -1,0 +1,392 @@
+#include "viewer/document_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "archive/file_stream.h"
+#include "platform/bios_keys.h"
+#include "platform/cp437.h"
+#include "query/combination.h"
+#include "query/help_texts.h"
+#include "query/query_screen.h"
+#include "query/statistics_window.h"
+#include "screen/frame.h"
+#include "viewer/document_entry.h"
+#include "viewer/file_information.h"
+#include "viewer/find_document.h"
+
+namespace bvx {
+namespace {
+
+constexpr uint8_t kVertical = 0xBA;
+constexpr uint8_t kHorizontal = 0xCD;
+constexpr int kBarColumn = 30;
+constexpr int kBarCells = 49;
+
+class DocumentList {
+ public:
+  DocumentList(QueryState& state, DocumentListMode mode)
+      : state_(state), screen_(state.system.screen), mode_(mode) {}
+
+  void Run();
+
+ private:
+  bool HitMode() const { return mode_ == DocumentListMode::kHitList; }
+  bool Sorted() const { return HitMode() ? state_.hitListSorted : state_.allDocumentsSorted; }
+  int32_t Total() const { return HitMode() ? state_.hitCount : state_.DocumentCount(); }
+  int32_t Selected() const { return top_ + row_; }
+  // The document number of entry `entry`, or -1 when it cannot be read.
+  int32_t DocumentOf(int32_t entry);
+  void DrawEntry(int32_t entry, int row);
+  void DrawPage();
+  void DrawMarker(bool on);
+  void DrawCounter();
+  void DrawKeyBar();
+  void MoveMarker(int newRow);
+  void Beep() { screen_.ErrorTone(); }
+  void Down();
+  void Up();
+  void PageDown();
+  void PageUp();
+  void Home();
+  void End();
+  void FindAndSelect();
+  void FileInformation();
+  void SwitchView();
+  void SwitchOrder();
+  bool SaveHitOrder();
+  bool RestoreHitOrder();
+  void Report(const std::string& text);
+  std::string WorkFile() const { return HitOrderFileName(state_.nestingLevel, state_.system.stationNumber); }
+
+  QueryState& state_;
+  Screen& screen_;
+  DocumentListMode mode_;
+  int32_t top_ = 0;
+  int row_ = 0;
+  bool homeRepeat_ = false;
+};
+
+int32_t DocumentList::DocumentOf(int32_t entry) {
+  if (entry < 0 || entry >= Total()) return -1;
+  if (HitMode()) return state_.areas.hits[entry];
+  if (!state_.allDocumentsSorted) return entry;
+  uint16_t number = 0;
+  const DbFile order = state_.fileNamesView ? DbFile::kNameOrder : DbFile::kTitleOrder;
+  return state_.database.ReadOrderEntry(order, entry, number) ? number : -1;
+}
+
+void DocumentList::DrawEntry(int32_t entry, int row) {
+  CatalogRecord record;
+  const int32_t number = DocumentOf(entry);
+  std::string text;
+  if (number >= 0 && state_.database.ReadCatalog(number, record))
+    text = EntryText(record, state_.fileNamesView, state_.nameDisplayMode);
+  else
+    text = "????";
+  screen_.FillCells(kListFirstRow + row, 1, ' ', screen_.Colours().normal, 78);
+  screen_.PutText(kListFirstRow + row, 2, text, screen_.Colours().normal);
+}
+
+void DocumentList::DrawPage() {
+  ClearListArea(screen_);
+  for (int row = 0; row < kListRows && top_ + row < Total(); ++row) DrawEntry(top_ + row, row);
+  DrawMarker(true);
+  DrawCounter();
+}
+
+void DocumentList::DrawMarker(bool on) {
+  const ColourScheme& c = screen_.Colours();
+  const int row = kListFirstRow + row_;
+  screen_.PutCell(row, 0, on ? 0x10 : kVertical, on ? c.key : c.normal);
+  screen_.PutCell(row, 79, on ? 0x11 : kVertical, on ? c.key : c.normal);
+}
+
+void DocumentList::DrawCounter() {
+  const ColourScheme& c = screen_.Colours();
+  char text[32];
+  std::snprintf(text, sizeof text, " %6ld / %6ld ", static_cast<long>(Selected() + 1), static_cast<long>(Total()));
+  screen_.PutText(kCounterRow, 59, text, c.help);
+  if (state_.nestingLevel > 0) {
+    std::snprintf(text, sizeof text, " Referenz %d ", state_.nestingLevel);
+    screen_.PutText(kCounterRow, 40, text, c.mark);
+  } else {
+    screen_.FillCells(kCounterRow, 40, kHorizontal, c.normal, 12);
+  }
+}
+
+void DocumentList::DrawKeyBar() {
+  StartKeyBar(screen_);
+  const char* view = state_.fileNamesView ? "Dokumente" : "Dateien  ";
+  const char* order = Sorted() ? "Historik" : "Sortiert";
+  if (HitMode()) {
+    ShowKeyEntry(screen_, 8, "2", "Statistik");
+    ShowKeyEntry(screen_, 32, "7", view);
+    ShowKeyEntry(screen_, 44, "8", "Info");
+    ShowKeyEntry(screen_, 51, "9", order);
+    ShowKeyEntry(screen_, 62, "10", "Fundstell.Liste");
+  } else {
+    ShowKeyEntry(screen_, 8, "2", state_.fileNamesView ? "Datei suchen" : "Dokument suchen");
+    ShowKeyEntry(screen_, 43, "7", view);
+    ShowKeyEntry(screen_, 55, "8", "Info");
+    ShowKeyEntry(screen_, 62, "9", order);
+  }
+}
+
+void DocumentList::MoveMarker(int newRow) {
+  DrawMarker(false);
+  row_ = newRow;
+  DrawMarker(true);
+  DrawCounter();
+}
+
+void DocumentList::Down() {
+  if (Selected() + 1 >= Total()) return Beep();
+  if (row_ < kListRows - 1) return MoveMarker(row_ + 1);
+  DrawMarker(false);
+  screen_.ScrollWindowUp(kListFirstRow, 1, kListLastRow, 78, screen_.Colours().normal);
+  ++top_;
+  DrawEntry(Selected(), row_);
+  DrawMarker(true);
+  DrawCounter();
+}
+
+void DocumentList::Up() {
+  if (row_ > 0) return MoveMarker(row_ - 1);
+  if (top_ == 0) return Beep();
+  DrawMarker(false);
+  screen_.ScrollWindowDown(kListFirstRow, 1, kListLastRow, 78, screen_.Colours().normal);
+  --top_;
+  DrawEntry(Selected(), row_);
+  DrawMarker(true);
+  DrawCounter();
+}
+
+void DocumentList::PageDown() {
+  const int32_t total = Total();
+  if (total <= kListRows || top_ + kListRows >= total) return Beep();
+  top_ += kListRows;
+  if (top_ + row_ >= total) {
+    top_ = total - kListRows;
+    row_ = kListRows - 1;
+  }
+  DrawPage();
+}
+
+void DocumentList::PageUp() {
+  if (Total() <= kListRows || Selected() == 0) return Beep();
+  top_ -= kListRows;
+  if (top_ < 0) {
+    top_ = 0;
+    row_ = 0;
+  }
+  DrawPage();
+}
+
+void DocumentList::Home() {
+  if (!homeRepeat_) {
+    MoveMarker(0);
+  } else {
+    top_ = 0;
+    row_ = 0;
+    DrawPage();
+  }
+}
+
+void DocumentList::End() {
+  const int32_t total = Total();
+  if (total > kListRows) {
+    top_ = total - kListRows;
+    row_ = kListRows - 1;
+    DrawPage();
+  } else {
+    MoveMarker(static_cast<int>(total) - 1);
+  }
+}
+
+void DocumentList::FindAndSelect() {
+  ShowKeyEntry(screen_, 8, "2", state_.fileNamesView ? "Datei suchen" : "Dokument suchen", true);
+  const int32_t entry = FindDocument(state_, state_.allDocumentsSorted);
+  DrawKeyBar();
+  if (entry < 0 || entry >= Total()) return;
+  if (entry > 20) {
+    top_ = entry - 10;
+    row_ = 10;
+  } else {
+    top_ = 0;
+    row_ = static_cast<int>(entry);
+  }
+  DrawPage();
+}
+
+void DocumentList::FileInformation() {
+  CatalogRecord record;
+  const int32_t number = DocumentOf(Selected());
+  if (number < 0 || !state_.database.ReadCatalog(number, record)) return Beep();
+  ShowFileInformation(screen_, record, HitMode() ? 44 : 55);
+}
+
+void DocumentList::Report(const std::string& text) {
+  ShowMessage(screen_, text, screen_.Colours().normal);
+  screen_.ErrorTone();
+  screen_.ReadKey();
+}
+
+bool DocumentList::SaveHitOrder() {
+  Dos& dos = state_.system.dos;
+  const int handle = dos.Create(WorkFile());
+  bool ok = handle >= 0;
+  if (ok) {
+    ok = dos.WriteWords(handle, state_.areas.hits, static_cast<uint32_t>(state_.hitCount)) ==
+         static_cast<uint32_t>(state_.hitCount);
+    ok = dos.Close(handle) == 0 && ok;
+    if (!ok) dos.Delete(WorkFile());
+  }
+  if (!ok) Report("Arbeitsdatei " + WorkFile() + " kann nicht geschrieben werden");
+  return ok;
+}
+
+bool DocumentList::RestoreHitOrder() {
+  Dos& dos = state_.system.dos;
+  const int handle = dos.Open(WorkFile(), kOpenRead);
+  bool ok = handle >= 0;
+  if (ok) {
+    // Into the merge area first, so that a short file leaves the hits as they are.
+    ok = dos.ReadWords(handle, state_.areas.merge, static_cast<uint32_t>(state_.hitCount)) == state_.hitCount;
+    dos.Close(handle);
+  }
+  if (!ok) {
+    Report("Arbeitsdatei " + WorkFile() + " kann nicht gelesen werden");
+    return false;
+  }
+  std::copy_n(state_.areas.merge, state_.hitCount, state_.areas.hits);
+  dos.Delete(WorkFile());
+  state_.hitListSorted = false;
+  return true;
+}
+
+void DocumentList::SwitchView() {
+  if (HitMode() && state_.hitListSorted && !RestoreHitOrder()) return DrawPage();
+  state_.fileNamesView = !state_.fileNamesView;
+  DrawKeyBar();
+  DrawPage();
+}
+
+void DocumentList::SwitchOrder() {
+  if (!HitMode()) {
+    state_.allDocumentsSorted = !state_.allDocumentsSorted;
+  } else if (state_.hitListSorted) {
+    RestoreHitOrder();
+  } else if (SaveHitOrder()) {
+    ShowKeyEntry(screen_, 51, "9", "Sortiert", true);
+    if (SortHitList(state_)) {
+      state_.hitListSorted = true;
+    } else {
+      state_.system.dos.Delete(WorkFile());
+      Report(platform::Cp437("Die Sortierfolge der Textdatenbank ist unvollständig"));
+    }
+  }
+  DrawKeyBar();
+  DrawPage();
+}
+
+void DocumentList::Run() {
+  if (HitMode()) state_.hitListSorted = false;
+  const int context = HitMode() ? kHelpHitList : kHelpAllDocuments;
+  DrawKeyBar();
+  DrawPage();
+  while (true) {
+    ShowMessage(screen_, platform::Cp437("Dokument mit Cursortasten auswählen, Anzeigen=RET, Ende=ESC"),
+                screen_.Colours().hint);
+    const uint16_t k = ReadKeyWithHelp(screen_, context, false, DocumentKind(state_.database.LastCatalogRecord().typeWord));
+    const bool home = k == key::kHome;
+    switch (k) {
+      case key::kDown: Down(); break;
+      case key::kUp: Up(); break;
+      case key::kPageDown: PageDown(); break;
+      case key::kPageUp: PageUp(); break;
+      case key::kHome: Home(); break;
+      case key::kEnd: End(); break;
+      case key::kF2:
+        if (HitMode())
+          ShowStatisticsWindow(screen_, state_.words, true);
+        else
+          FindAndSelect();
+        break;
+      case key::kF7: SwitchView(); break;
+      case key::kF8: FileInformation(); break;
+      case key::kF9: SwitchOrder(); break;
+      case key::kF10: break;  // the output of the hit list comes with the output menu
+      default:
+        if (key::Char(k) == 0x1B) {
+          state_.system.dos.Delete(WorkFile());
+          if (HitMode()) state_.hitListSorted = false;
+          return;
+        }
+        // RET would open the viewer, which this build does not have yet.
+        Beep();
+        break;
+    }
+    homeRepeat_ = home;
+  }
+}
+
+}  // namespace
+
+std::string HitOrderFileName(int nestingLevel, int stationNumber) {
+  char name[32];
+  std::snprintf(name, sizeof name, "$$FL_%d.%d", nestingLevel, stationNumber);
+  return name;
+}
+
+bool SortHitList(QueryState& state) {
+  Screen& screen = state.system.screen;
+  const int32_t count = state.hitCount;
+  if (count < 2) return true;
+  const DbFile order = state.fileNamesView ? DbFile::kNameOrder : DbFile::kTitleOrder;
+  const uint8_t normal = screen.Colours().normal;
+  ShowMessage(screen, "Sortierung ...", normal);
+  screen.FillCells(kMessageRow, kBarColumn, 0xB1, normal, kBarCells);
+  screen.Flush();
+  FileReader reader(state.system.dos, state.database.Handle(order), 0);
+  uint16_t* const hits = state.areas.hits;
+  uint16_t* const sorted = state.areas.merge;
+  int32_t appended = 0;
+  int cells = 0;
+  int64_t nextThreshold = count / 50;
+  uint8_t bytes[2];
+  while (appended < count && reader.Read(bytes, 2) == 2) {
+    const uint16_t number = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    if (FindNumber(number, hits, count) < 0) continue;
+    sorted[appended++] = number;
+    while (cells < 50 && appended >= nextThreshold) {
+      if (cells < kBarCells) screen.PutCell(kMessageRow, kBarColumn + cells, 0xDB, normal);
+      ++cells;
+      nextThreshold = int64_t{cells + 1} * count / 50;
+    }
+  }
+  if (appended != count) return false;
+  std::copy_n(sorted, count, hits);
+  return true;
+}
+
+void ShowDocumentList(QueryState& state, DocumentListMode mode) {
+  if (mode == DocumentListMode::kAllDocuments && state.DocumentCount() == 0) {
+    state.system.screen.ErrorTone();
+    return;
+  }
+  DocumentList(state, mode).Run();
+}
+
+QueryResultScreens DocumentListScreens() {
+  QueryResultScreens screens;
+  screens.showDocumentList = ShowDocumentList;
+  return screens;
+}
+
+void RunQuery(System& system, const std::string& basePath, QueryOrigin origin) {
+  EnterQuery(system, basePath, origin, DocumentListScreens());
+}
+
+}  // namespace bvx
