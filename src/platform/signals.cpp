@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -65,7 +66,13 @@ void BlockSignals() {
 }
 
 [[noreturn]] void Finish(int signal) {
-  if (signal == 0) std::exit(0);
+  if (signal == 0) {
+    // The terminal is gone and everything that matters has run: flush the
+    // streams and leave without the exit handlers, which have nothing left
+    // to do and can hang (the leak checker's, after a hang-up).
+    std::fflush(nullptr);
+    _exit(0);
+  }
   std::signal(signal, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -87,7 +94,13 @@ void InstallTerminationHandlers() {
   sigemptyset(&action.sa_mask);
   for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
   action.sa_flags = 0;  // no SA_RESTART: a blocking key read must wake up
-  for (int signal : kSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kSignals) {
+    // A signal ignored by whoever started us (nohup, a background job) stays
+    // ignored.
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 bool TerminationRequested() { return g_pendingSignal != 0; }

@@ -13,7 +13,7 @@
 // termination hook (the running module's "put the files back" action), the
 // exit callback (the program's exit path; it must not read keys), the
 // terminal restore (the console's). Then the process ends: with exit code 0
-// when the terminal went away, by the same signal (default action) after a
+// (through _exit) when the terminal went away, by the same signal (default action) after a
 // signal, so a parent sees how it ended.
 //
 // A second signal while the first is still waiting for a safe point means
@@ -29,7 +29,8 @@
 namespace bvx::platform {
 
 // Installs the handlers for SIGINT, SIGTERM and SIGHUP (before ncurses
-// starts, so it keeps its hands off them). Safe to call more than once.
+// starts, so it keeps its hands off them). A signal that is ignored when
+// the program starts (nohup) stays ignored. Safe to call more than once.
 void InstallTerminationHandlers();
 
 // True when a termination signal waits to be handled.
@@ -53,8 +54,9 @@ void ClearEmergencyRestore();
 // returns at once otherwise.
 void HandlePendingTermination();
 
-// Ends the program: the hooks as above, then exit(0) (or the signal when
-// one waits). For a terminal that went away.
+// Ends the program: the hooks as above, then exit code 0 (or the signal
+// when one waits). For a terminal that went away. Open streams are flushed;
+// atexit handlers and static destructors do not run.
 [[noreturn]] void EndProgram();
 
 // While one lives, HandlePendingTermination() leaves a waiting signal

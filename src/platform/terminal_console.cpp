@@ -21,6 +21,7 @@
 #include "platform/key_translation.h"
 #include "platform/signals.h"
 #include "platform/terminal_colours.h"
+#include "platform/terminfo_probe.h"
 
 // Last, and without its function-like macros (erase, clear, move, ...).
 #define NCURSES_NOMACROS 1
@@ -345,6 +346,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& failure) {
     failure = TooSmallMessage(size.ws_col, size.ws_row);
     return nullptr;
   }
+  if (!TerminfoDescribesTerminal(STDOUT_FILENO)) {
+    failure = std::string("Das Terminal \"") + term + "\" (TERM) ist unbekannt.";
+    return nullptr;
+  }
   UseUtf8Locale();
   InstallTerminationHandlers();
   termios original{};
@@ -353,7 +358,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& failure) {
   auto state = std::make_unique<State>();
   state->screen = newterm(nullptr, stdout, stdin);
   if (state->screen == nullptr) {
-    failure = std::string("Das Terminal \"") + term + "\" (TERM) ist unbekannt.";
+    failure = std::string("Das Terminal (TERM=") + term + ") kann nicht eingerichtet werden.";
     return nullptr;
   }
   set_term(state->screen);
