@@ -115,6 +115,4 @@ LookupResult LookUpWord(const PrefixTable& table, WordRecordReader& reader, std:
   return LookupResult::kNotFound;
 }
 
-std::string IndexReadErrorMessage() { return "Fehler beim Lesen des Wortindex"; }
-
 }  // namespace bvx

@@ -75,7 +75,4 @@ enum class LookupResult {
 LookupResult LookUpWord(const PrefixTable& table, WordRecordReader& reader, std::string_view word,
                         CurrentWord& record);
 
-// Our own message for LookupResult::kIndexDamaged.
-std::string IndexReadErrorMessage();
-
 }  // namespace bvx

@@ -127,7 +127,6 @@ TEST(WordLookupTest, DamagedIndexIsReportedNotFollowed) {
     FakeWordIndex index({"ab", "ac", "b"});
     index.failAt = 1;
     EXPECT_EQ(LookUpWord(index.Table(), index, "ac", record), LookupResult::kIndexDamaged);
-    EXPECT_FALSE(IndexReadErrorMessage().empty());
   }
   {
     // The block of "ac" claims to end before it starts.
