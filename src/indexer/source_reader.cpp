@@ -1,4 +1,4 @@
-#include "indexer/document_reader.h"
+#include "indexer/source_reader.h"
 
 #include <algorithm>
 
@@ -26,10 +26,10 @@ std::string LineOverflowText() {
 
 std::string UnreadableText() { return "*** Datei nicht lesbar ***"; }
 
-DocumentReader::DocumentReader(Dos& dos, int handle, int kind)
+SourceReader::SourceReader(Dos& dos, int handle, int kind)
     : kind_(kind), reader_(dos, handle) {}
 
-bool DocumentReader::TakeHeaderBytes(uint32_t count) {
+bool SourceReader::TakeHeaderBytes(uint32_t count) {
   size_t before = header_.size();
   header_.resize(before + count);
   uint32_t got = reader_.ReadBlock(header_.data() + before, count);
@@ -37,7 +37,7 @@ bool DocumentReader::TakeHeaderBytes(uint32_t count) {
   return got == count;
 }
 
-HeaderStatus DocumentReader::ReadHeader() {
+HeaderStatus SourceReader::ReadHeader() {
   HeaderStatus status = HeaderStatus::kOk;
   switch (kind_) {
     case kKindTarvo: status = ReadTarvoHeader(); break;
@@ -51,7 +51,7 @@ HeaderStatus DocumentReader::ReadHeader() {
 
 // ---------------------------------------------------------------- TARVO
 
-HeaderStatus DocumentReader::ReadTarvoHeader() {
+HeaderStatus SourceReader::ReadTarvoHeader() {
   if (!TakeHeaderBytes(3)) return HeaderStatus::kOk;  // cannot happen after detection
   // A file that ends inside its header ends the header there.
   for (;;) {
@@ -105,7 +105,7 @@ HeaderStatus DocumentReader::ReadTarvoHeader() {
   return CheckTarvoLines();
 }
 
-HeaderStatus DocumentReader::CheckTarvoLines() {
+HeaderStatus SourceReader::CheckTarvoLines() {
   uint32_t start = reader_.Position();
   for (;;) {
     int h = reader_.Next();
@@ -120,7 +120,7 @@ HeaderStatus DocumentReader::CheckTarvoLines() {
   return HeaderStatus::kOk;
 }
 
-LineStatus DocumentReader::NextTarvoLine() {
+LineStatus SourceReader::NextTarvoLine() {
   if (finished_) return LineStatus::kEnd;
   int h = reader_.Next();
   int l = h < 0 || h >= 0x80 ? -1 : reader_.Next();
@@ -145,14 +145,14 @@ LineStatus DocumentReader::NextTarvoLine() {
 
 // ----------------------------------------------------------------- Word
 
-HeaderStatus DocumentReader::ReadWordHeader() {
+HeaderStatus SourceReader::ReadWordHeader() {
   TakeHeaderBytes(kWordHeaderSize);
   uint32_t textEnd = header_.size() >= 18 ? U32At(header_, 14) : 0;
   textLeft_ = textEnd > kWordHeaderSize ? textEnd - kWordHeaderSize : 0;
   return HeaderStatus::kOk;
 }
 
-LineStatus DocumentReader::NextWordLine() {
+LineStatus SourceReader::NextWordLine() {
   line_.assign(carried_.begin(), carried_.end());
   carried_.clear();
   bool lineFeed = false;
@@ -183,14 +183,14 @@ LineStatus DocumentReader::NextWordLine() {
   return LineStatus::kLine;
 }
 
-uint32_t DocumentReader::ReadTail(uint8_t* out, uint32_t count) {
+uint32_t SourceReader::ReadTail(uint8_t* out, uint32_t count) {
   if (kind_ != kKindWord) return 0;
   return reader_.ReadBlock(out, count);
 }
 
 // ---------------------------------------------------------------- dBase
 
-HeaderStatus DocumentReader::ReadDbaseHeader() {
+HeaderStatus SourceReader::ReadDbaseHeader() {
   if (!TakeHeaderBytes(32)) return HeaderStatus::kUnreadable;
   recordCount_ = U32At(header_, 4);
   uint32_t headerLength = U16At(header_, 8);
@@ -206,7 +206,7 @@ HeaderStatus DocumentReader::ReadDbaseHeader() {
   return HeaderStatus::kOk;
 }
 
-LineStatus DocumentReader::NextDbaseLine() {
+LineStatus SourceReader::NextDbaseLine() {
   if (recordsRead_ >= recordCount_ || finished_) return LineStatus::kEnd;
   uint32_t got = reader_.ReadBlock(record_.data(), recordLength_);
   if (got == 0) {
@@ -232,7 +232,7 @@ LineStatus DocumentReader::NextDbaseLine() {
 
 // ---------------------------------------------------------------- ASCII
 
-LineStatus DocumentReader::NextAsciiLine() {
+LineStatus SourceReader::NextAsciiLine() {
   if (finished_) return LineStatus::kEnd;
   line_.clear();
   for (;;) {
@@ -250,7 +250,7 @@ LineStatus DocumentReader::NextAsciiLine() {
   }
 }
 
-LineStatus DocumentReader::NextLine() {
+LineStatus SourceReader::NextLine() {
   switch (kind_) {
     case kKindTarvo: return NextTarvoLine();
     case kKindWord: return NextWordLine();

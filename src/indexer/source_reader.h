@@ -1,8 +1,9 @@
-// Reads one source document line by line through the buffered byte reader:
-// the stored header of its kind first, then its lines as the text store
-// keeps them, and for Word documents the tail after the text.
+// Reads one source file (a document being added) line by line through the
+// buffered byte reader: the stored header of its kind first, then its lines
+// as the text store keeps them, and for Word documents the tail after the
+// text.
 //
-//   DocumentReader reader(dos, handle, kind);   // file at position 0
+//   SourceReader reader(dos, handle, kind);   // file at position 0
 //   if (reader.ReadHeader() != HeaderStatus::kOk) ... skip the document
 //   store reader.StoredHeader();
 //   while (reader.NextLine() == LineStatus::kLine) store reader.Line();
@@ -45,7 +46,7 @@ std::string LineOverflowText();  // "*** Zeilenüberlauf, mehr als 4096 Zeichen 
 // A document whose header cannot be read.
 std::string UnreadableText();    // "*** Datei nicht lesbar ***"
 
-class DocumentReader {
+class SourceReader {
  public:
   static constexpr uint32_t kMaxAsciiLine = 4096;
   // A TARVO line is stored as it is, length bytes included, and a line
@@ -56,7 +57,7 @@ class DocumentReader {
   static constexpr uint32_t kWordHeaderSize = 128;
 
   // `handle` must be at position 0 (DetectKind leaves it there).
-  DocumentReader(Dos& dos, int handle, int kind);
+  SourceReader(Dos& dos, int handle, int kind);
 
   int Kind() const { return kind_; }
 

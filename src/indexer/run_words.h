@@ -1,0 +1,56 @@
+// The words of one indexing run while its documents are read: the six
+// bucket files and the word extraction behind one object, fed line by
+// line with the lines as the document readers yield them.
+//
+//   RunWords words(dos, tableMemory);
+//   words.Create();                                  // WORK_1..WORK_6
+//   per document: words.StartDocument(number, kind);
+//                 per line: words.AddLine(reader.Line());
+//                 words.EndDocument();
+//   words.Close();                                   // then FinishIndexRun
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "indexer/bucket_files.h"
+#include "indexer/word_extractor.h"
+#include "screen/dos.h"
+#include "screen/system.h"
+
+namespace bvx {
+
+class RunWords {
+ public:
+  // The document word table lives in `tableMemory`.
+  RunWords(Dos& dos, WorkMemory tableMemory);
+
+  // Creates the bucket files empty; false when one could not be created.
+  bool Create();
+
+  void StartDocument(uint32_t documentNumber, int kind);
+  // Cuts a stored line (as read, before coding) into words: its plain text
+  // is extracted when it is not empty. kRunOk or kRunWriteError.
+  int AddLine(std::span<const uint8_t> line);
+  // Ends the document (a hyphenated last word is stored). kRunOk or kRunWriteError.
+  int EndDocument();
+
+  // Flushes and closes the bucket files. kRunOk or kRunWriteError; with an
+  // error the bucket files are deleted.
+  int Close();
+  // An aborted run: the bucket files are closed and deleted.
+  void Abort();
+
+  const RunStatistics& Statistics() const { return extractor_.Statistics(); }
+  int64_t DocumentWords() const { return extractor_.DocumentWords(); }
+  bool AnyTableOverflowed() const { return extractor_.AnyTableOverflowed(); }
+
+ private:
+  BucketFiles buckets_;
+  WordExtractor extractor_;
+  int kind_ = kKindAscii;
+  std::vector<uint8_t> plain_;
+};
+
+}  // namespace bvx
