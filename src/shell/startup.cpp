@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/host_files.h"
 #include "platform/scripted_console.h"
+#include "platform/stations.h"
 #include "platform/terminal_console.h"
 #include "screen/colour_scheme.h"
 #include "screen/dos.h"
@@ -19,6 +20,7 @@
 #include "screen/system.h"
 #include "shell/application.h"
 #include "shell/startup_checks.h"
+#include "viewer/document_list.h"
 
 namespace bvx {
 namespace {
@@ -103,13 +105,13 @@ std::unique_ptr<platform::Console> MakeConsole(bool& colour, std::string& failur
   return terminal;
 }
 
-// Until the query module exists the command-line start shows the frame and
-// waits for a key, so that nothing pretends a query ran.
-void RunCommandLineQuery(Application& app, const std::string&) {
+// The command-line start: the main frame, then the query on the named
+// database; the program ends when the query returns.
+void RunCommandLineQuery(Application& app, const std::string& database) {
   Screen& screen = app.system.screen;
   screen.HideCursor();
   DrawMainFrame(screen);
-  screen.ReadKey();
+  RunQuery(app.system, database, QueryOrigin::kCommandLine);
 }
 
 // Until the main menu loop exists start-up shows the frame and waits.
@@ -124,7 +126,14 @@ void RunMainMenu(Application& app) {
 
 int RunProgram(int argc, char** argv) {
   // The network: a station number from the shared registry, 0 without one.
-  const int stationNumber = 0;
+  platform::Stations stations = platform::Stations::FromEnvironment();
+  // Going on without locks would let two stations change one database at
+  // once, so a network setting that cannot be used stops the program.
+  if (!stations.Problem().empty()) {
+    SayLine("*** Netzverzeichnis BVX_NET nicht nutzbar: " + stations.Problem() + " ***");
+    return 0;
+  }
+  const int stationNumber = stations.Number();
 
   if (argc < 1 || !ProgramNameIsValid(argv[0])) {
     SayLine("*** Der Programmname muß 'BELVOX.EXE' sein ***");
