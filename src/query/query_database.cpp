@@ -25,7 +25,7 @@ bool QueryDatabase::Open(DbFile file) {
   const int handle = dos_.Open(FileName(file), kOpenRead);
   if (handle < 0) return false;
   const int32_t size = dos_.Seek(handle, 0, kSeekEnd);
-  if (size < 0) {
+  if (size < 0 || dos_.Seek(handle, 0, kSeekStart) != 0) {
     dos_.Close(handle);
     return false;
   }

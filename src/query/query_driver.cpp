@@ -88,7 +88,7 @@ void SearchWordMaskOrTerm(QueryState& state) {
     refusal = PreparePhoneticTerm(state.input, term);
   }
   if (refusal.empty())
-    refusal = platform::Cp437("Wortmasken und phonetische Suche gibt es in dieser Version noch nicht");
+    refusal = platform::Cp437("Masken und phonetische Suche sind noch nicht verfügbar");
   ShowSearchMessage(state, refusal);
 }
 
@@ -244,7 +244,12 @@ void EnterQuery(System& system, const std::string& basePath, QueryOrigin origin,
       state.input.clear();
       continue;
     }
-    if (!state.input.empty()) Search(state, screens);
+    if (state.input.empty()) {
+      screen.ErrorTone();  // blanks only: nothing to search
+      state.messageFlag = false;
+      continue;
+    }
+    Search(state, screens);
   }
   state.database.CloseAll();
 }

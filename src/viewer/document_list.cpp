@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "archive/document_kind.h"
 #include "archive/file_stream.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
