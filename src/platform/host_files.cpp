@@ -148,7 +148,7 @@ std::optional<std::vector<Drive>> ParseDriveMap(std::string_view text, std::stri
     char letter = item[0];
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     if (letter < 'A' || letter > 'Z' || item.size() < 3 || item[1] != '=' || item[2] != '/')
-      return fail("BVX_DRIVES: '" + std::string(item) + "' is not of the form LETTER=/directory");
+      return fail("BVX_DRIVES: '" + std::string(item) + "' hat nicht die Form BUCHSTABE=/Verzeichnis");
     std::string dir(item.substr(2));
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     std::erase_if(drives, [letter](const Drive& d) { return d.letter == letter; });
@@ -222,8 +222,8 @@ std::unique_ptr<HostFiles> HostFiles::FromEnvironment() {
     if (auto parsed = ParseDriveMap(*text, &error); parsed && !parsed->empty())
       drives = std::move(*parsed);
     else
-      notice = "BELVOX: " + (error.empty() ? std::string("BVX_DRIVES names no drive") : error) +
-               "; using C=/.";
+      notice = "BELVOX: " + (error.empty() ? std::string("BVX_DRIVES nennt kein Laufwerk") : error) +
+               "; es gilt C=/.";
   }
   auto host = std::make_unique<HostFiles>(std::move(drives), HostCurrentDirectory());
   if (auto net = GetEnv("BVX_NET"); net && !net->empty()) host->Mount(kNetLockDirectory, *net);
@@ -252,7 +252,7 @@ int HostFiles::SelectDrive(int drive) {
 
 // ---------------------------------------------------------------- names
 
-const HostFiles::Listing* HostFiles::List(const std::string& hostDir, int& error) {
+const HostFiles::Listing* HostFiles::List(const std::string& hostDir, int& error, bool acceptUntrusted) {
   struct stat st{};
   if (stat(hostDir.c_str(), &st) != 0) {
     error = errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno);
@@ -265,7 +265,7 @@ const HostFiles::Listing* HostFiles::List(const std::string& hostDir, int& error
   auto found = listings_.find(hostDir);
   if (found != listings_.end()) {
     const Listing& cached = *found->second;
-    if (cached.trusted && cached.device == st.st_dev && cached.inode == st.st_ino &&
+    if ((cached.trusted || acceptUntrusted) && cached.device == st.st_dev && cached.inode == st.st_ino &&
         cached.modified.tv_sec == st.st_mtim.tv_sec && cached.modified.tv_nsec == st.st_mtim.tv_nsec)
       return &cached;
   }
@@ -365,16 +365,24 @@ int HostFiles::LookUp(const std::string& hostDir, std::string_view component, st
     return 0;
   }
   if (errno != ENOENT) return -DosErrorFromErrno(errno);
-  int error = 0;
-  const Listing* listing = List(hostDir, error);
-  if (listing == nullptr) return -error;
-  auto hit = listing->byDos.find(upper);
-  if (hit == listing->byDos.end()) {
-    hit = listing->byFold.find(upper);
-    if (hit == listing->byFold.end()) return -kFileNotFound;
+  // A listing not yet trusted still answers a hit that the host confirms;
+  // only a miss needs a fresh scan.
+  for (bool acceptUntrusted : {true, false}) {
+    int error = 0;
+    const Listing* listing = List(hostDir, error, acceptUntrusted);
+    if (listing == nullptr) return -error;
+    const Listing::Name* hit = nullptr;
+    if (auto byDos = listing->byDos.find(upper); byDos != listing->byDos.end())
+      hit = &listing->names[byDos->second];
+    else if (auto byFold = listing->byFold.find(upper); byFold != listing->byFold.end())
+      hit = &listing->names[byFold->second];
+    if (hit && (listing->trusted || lstat(Join(hostDir, hit->host).c_str(), &st) == 0)) {
+      hostName = hit->host;
+      return 0;
+    }
+    if (listing->trusted) break;
   }
-  hostName = listing->names[hit->second].host;
-  return 0;
+  return -kFileNotFound;
 }
 
 int HostFiles::FindRoot(std::string_view& rest, Location& where) {
@@ -492,7 +500,7 @@ int HostFiles::HostToDos(const std::string& hostPath, std::string& dosPath) {
     if (part.empty()) continue;
     int error = 0;
     std::string dosName;
-    if (const Listing* listing = List(dir, error)) {
+    if (const Listing* listing = List(dir, error, true)) {
       auto hit = listing->byHost.find(std::string(part));
       if (hit != listing->byHost.end()) dosName = listing->names[hit->second].dos;
     }
@@ -547,7 +555,7 @@ int HostFiles::CommandLinePathToDos(std::string_view path, std::string& dosPath)
   std::string dosName;
   if (!last.empty()) {
     int error = 0;
-    if (const Listing* listing = List(dir, error)) {
+    if (const Listing* listing = List(dir, error, true)) {
       auto hit = listing->byHost.find(last);
       if (hit != listing->byHost.end()) dosName = listing->names[hit->second].dos;
     }
@@ -755,7 +763,7 @@ int HostFiles::FindFirst(std::string_view pattern, uint8_t attributeMask, uint32
   if (int r = ResolveParent(pattern, where, namePattern); r < 0) return r;
   if (namePattern.empty()) return -kPathNotFound;
   int error = 0;
-  const Listing* listing = List(where.hostDir, error);
+  const Listing* listing = List(where.hostDir, error, false);
   if (listing == nullptr) return -(error == kFileNotFound ? kPathNotFound : error);
 
   const uint8_t hiddenBits = kAttributeHidden | kAttributeSystem | kAttributeDirectory;

@@ -68,7 +68,8 @@ struct Drive {
 
 // "C=/;D=/mnt/usb" -> drives sorted by letter. Blanks around items are
 // ignored, letters may be lower case, a later item for a letter replaces an
-// earlier one. nullopt (and `error` set, in English) on a malformed item.
+// earlier one. nullopt (and `error` set to a message for the console, UTF-8)
+// on a malformed item.
 std::optional<std::vector<Drive>> ParseDriveMap(std::string_view text, std::string* error = nullptr);
 
 // DOS packed time and date (local time, 2-second resolution).
@@ -172,7 +173,10 @@ class HostFiles {
   struct OpenFile;
   struct Search;
 
-  const Listing* List(const std::string& hostDir, int& error);
+  // The cached listing of a directory, scanned anew when the directory
+  // changed or (unless acceptUntrusted) when the cache could have missed a
+  // change. nullptr and `error` when it cannot be read.
+  const Listing* List(const std::string& hostDir, int& error, bool acceptUntrusted);
   void Forget(const std::string& hostDir);
   int LookUp(const std::string& hostDir, std::string_view component, std::string& hostName);
   int Locate(std::string_view dosPath, Location& where);

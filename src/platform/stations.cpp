@@ -41,7 +41,7 @@ Stations Stations::Join(const std::string& directory, const std::string& userNam
   Stations stations;
   stations.directory_ = directory;
   if (userName.empty()) {
-    stations.problem_ = "no user name is known for this station";
+    stations.problem_ = "BELVOX: kein Benutzername bekannt, ohne Netz weiter";
     return stations;
   }
   for (int n = 1; n <= kMaxConnection; ++n) {
@@ -53,14 +53,16 @@ Stations Stations::Join(const std::string& directory, const std::string& userNam
       const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
       if (fd < 0) {
         if (errno == EACCES) break;  // another user's file we may not write: try the next number
-        stations.problem_ = "cannot use " + directory + ": " + std::strerror(errno);
+        stations.problem_ =
+            "BELVOX: BVX_NET " + directory + " nicht nutzbar (" + std::strerror(errno) + "), ohne Netz weiter";
         return stations;
       }
       if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         close(fd);
         if (err == EWOULDBLOCK) break;
-        stations.problem_ = "cannot lock files in " + directory + ": " + std::strerror(err);
+        stations.problem_ = "BELVOX: in BVX_NET " + directory + " kann nicht gesperrt werden (" +
+                            std::strerror(err) + "), ohne Netz weiter";
         return stations;
       }
       struct stat held{}, named{};
@@ -73,7 +75,7 @@ Stations Stations::Join(const std::string& directory, const std::string& userNam
       const std::string name = userName.substr(0, 100);
       if (ftruncate(fd, 0) != 0 || pwrite(fd, name.data(), name.size(), 0) != static_cast<ssize_t>(name.size())) {
         close(fd);
-        stations.problem_ = "cannot write the registry file " + path;
+        stations.problem_ = "BELVOX: " + path + " kann nicht geschrieben werden, ohne Netz weiter";
         return stations;
       }
       stations.fd_ = fd;
@@ -81,7 +83,8 @@ Stations Stations::Join(const std::string& directory, const std::string& userNam
       return stations;
     }
   }
-  stations.problem_ = "all " + std::to_string(kMaxConnection) + " connection numbers in " + directory + " are in use";
+  stations.problem_ = "BELVOX: alle " + std::to_string(kMaxConnection) + " Stationsnummern in " + directory +
+                      " sind vergeben, ohne Netz weiter";
   return stations;
 }
 

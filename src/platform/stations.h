@@ -42,7 +42,8 @@ class Stations {
   std::string UserName(int connection) const;
   // The shared directory ("" without network).
   const std::string& Directory() const { return directory_; }
-  // Why a set BVX_NET gave no connection number (English); "" otherwise.
+  // Why a set BVX_NET gave no connection number, a console message
+  // (UTF-8); "" otherwise.
   const std::string& Problem() const { return problem_; }
 
   // Gives the connection number back; Number() is 0 afterwards.

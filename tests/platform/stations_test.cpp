@@ -93,6 +93,16 @@ TEST(StationsTest, WithoutAUsableNetworkTheStationIsZero) {
   EXPECT_FALSE(nobody.Problem().empty());
 }
 
+TEST(StationsTest, WhenEveryNumberIsTakenTheStationRunsWithoutNetwork) {
+  const std::string net = test::MakeTempDir("net");
+  std::vector<Stations> all;
+  for (int i = 0; i < kMaxConnection; ++i) all.push_back(Stations::Join(net, "s"));
+  EXPECT_EQ(all.back().Number(), kMaxConnection);
+  Stations late = Stations::Join(net, "spaet");
+  EXPECT_EQ(late.Number(), 0);
+  EXPECT_NE(late.Problem().find("255"), std::string::npos);
+}
+
 TEST(StationsTest, UserNamesComeInCodePage437AndAtNetWareLength) {
   const std::string net = test::MakeTempDir("net");
   Stations umlaut = Stations::Join(net, "J\xC3\xBCrgen");
