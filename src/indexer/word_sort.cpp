@@ -189,7 +189,7 @@ class BucketSorter {
   bool MergeEightRuns() {
     int64_t total = 0;
     for (int i = 0; i < kMaxRunFiles; ++i) total += runRecords_[i];
-    log_.Continue(platform::Cp437(" *** Arbeitsdateien 1-8 werden zusammengefaßt ...      %"));
+    log_.Continue(platform::Cp437("          *** Arbeitsdateien 1-8 werden zusammengefaßt ...      %"));
     const std::string merged = RunFileName(kMaxRunFiles + 1);
     FileHandle target(dos_);
     if (!target.Create(merged)) return false;

@@ -2,6 +2,7 @@
 // tests that check the log texts.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,16 @@ class RecordingLog : public IndexLog {
       current.clear();
     }
   }
-  void Percent(int value) override { percents.push_back(value); }
+  // Into the three cells that end just before the closing " %", as the
+  // log area shows it.
+  void Percent(int value) override {
+    percents.push_back(value);
+    if (current.size() >= 5 && current.back() == '%') {
+      char number[8];
+      std::snprintf(number, sizeof number, "%3d", value);
+      current.replace(current.size() - 5, 3, number);
+    }
+  }
 
   bool Contains(const std::string& text) const {
     for (const std::string& line : lines)

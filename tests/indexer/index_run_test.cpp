@@ -1,0 +1,276 @@
+#include "indexer/index_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "archive/database_header.h"
+#include "archive/file_set.h"
+#include "archive/file_stream.h"
+#include "archive/prefix_table.h"
+#include "archive/reference_list.h"
+#include "archive/word_reader.h"
+#include "indexer/file_handle.h"
+#include "indexer/pending_index.h"
+#include "indexer/run_words.h"
+#include "indexer/work_files.h"
+#include "recording_log.h"
+#include "platform/cp437.h"
+#include "support/temp_drive.h"
+
+namespace bvx {
+namespace {
+
+using Index = std::map<std::string, std::vector<uint16_t>>;
+using Document = std::vector<std::string>;  // lines
+
+constexpr char kBase[] = "C:\\BRIEFE";
+
+// A database's word index read back through the archive's readers.
+Index ReadIndex(Dos& dos, const std::string& base, uint32_t* recordCount = nullptr) {
+  Index index;
+  FileHandle records(dos), texts(dos), references(dos);
+  EXPECT_TRUE(records.Open(DatabaseFileName(base, DbFile::kWordRecords), kOpenRead));
+  EXPECT_TRUE(texts.Open(DatabaseFileName(base, DbFile::kWordTexts), kOpenRead));
+  EXPECT_TRUE(references.Open(DatabaseFileName(base, DbFile::kReferences), kOpenRead));
+  const uint32_t recordSize = static_cast<uint32_t>(FileSizeOf(dos, records.Get()));
+  const uint32_t textSize = static_cast<uint32_t>(FileSizeOf(dos, texts.Get()));
+  const uint32_t referenceSize = static_cast<uint32_t>(FileSizeOf(dos, references.Get()));
+  WordReader reader(dos, records.Get(), texts.Get(), recordSize, textSize);
+  Word word;
+  while (reader.Next(word).ok() && !reader.AtEnd()) {
+    std::vector<uint16_t> list;
+    EXPECT_TRUE(ReadReferenceList(dos, references.Get(), word.record.referenceOffset, word.record.referenceCount,
+                                  referenceSize, list)
+                    .ok());
+    index[word.text] = list;
+  }
+  if (recordCount) *recordCount = reader.recordCount();
+  return index;
+}
+
+class IndexRunTest : public testing::Test {
+ protected:
+  // Reads `documents` as one run, numbered from `firstNumber`, and builds
+  // and merges its index.
+  int Run(const std::vector<Document>& documents, uint32_t firstNumber, bool newDatabase, uint8_t byte1 = 0,
+          size_t memorySize = 64000, Dos* dos = nullptr) {
+    Dos& d = dos ? *dos : drive.dos;
+    memory.assign(memorySize, 0);
+    WorkMemory work{memory.data(), static_cast<int32_t>(memory.size())};
+    RunWords words(d, work);
+    EXPECT_TRUE(words.Create());
+    for (size_t i = 0; i < documents.size(); ++i) {
+      words.StartDocument(firstNumber + static_cast<uint32_t>(i), kKindAscii);
+      for (const std::string& line : documents[i])
+        words.AddLine({reinterpret_cast<const uint8_t*>(line.data()), line.size()});
+      words.EndDocument();
+    }
+    EXPECT_EQ(words.Close(), kRunOk);
+    IndexRunInput input;
+    input.newDatabase = newDatabase;
+    input.headerByte1 = byte1;
+    if (!newDatabase) {
+      DatabaseHeader header;
+      EXPECT_TRUE(ReadDatabaseHeader(d, kBase, header).ok());
+      input.headerMaxWordLength = header.MaxWordLength();
+      input.headerByte1 = header.byte1;
+    }
+    input.anyTableOverflowed = words.AnyTableOverflowed();
+    return FinishIndexRun(d, work, kBase, input, log, outcome);
+  }
+
+  DatabaseHeader CheckedHeader() {
+    DatabaseHeader header;
+    std::vector<PrefixEntry> entries;
+    EXPECT_TRUE(ReadPrefixTable(drive.dos, kBase, header, entries).ok());
+    uint32_t records = 0;
+    ReadIndex(drive.dos, kBase, &records);
+    EXPECT_EQ(header.wordCount, records);
+    EXPECT_FALSE(entries.empty());
+    if (!entries.empty()) {
+      EXPECT_EQ(entries.back().first, 0xFF);
+      EXPECT_EQ(entries.back().number, records);
+    }
+    return header;
+  }
+
+  std::vector<std::string> LeftOverFiles() const {
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.root)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind("BRIEFE.", 0) == 0 && name.size() == 10 &&
+          (name.substr(7) == "$WX" || name.substr(7) == "$WT" || name.substr(7) == "$WB" || name.substr(7) == "$MX"))
+        continue;
+      left.push_back(name);
+    }
+    return left;
+  }
+
+  std::map<std::string, std::vector<uint8_t>> IndexFiles() const {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const char* ext : {"$WX", "$WT", "$WB", "$MX"}) files[ext] = drive.Bytes(std::string("BRIEFE.") + ext);
+    return files;
+  }
+
+  test::TempDrive drive{"index"};
+  test::RecordingLog log;
+  IndexRunOutcome outcome;
+  std::vector<uint8_t> memory;
+};
+
+TEST_F(IndexRunTest, NewDatabaseGetsTheRunsIndex) {
+  ASSERT_EQ(Run({{"Haus und Garten\r\n", "im Haus"}, {"Garten, Zaun."}, {"Zaun und Tor"}}, 0, true), kRunOk);
+  EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"garten", {0, 1}},
+                                                {"haus", {0}},
+                                                {"im", {0}},
+                                                {"tor", {2}},
+                                                {"und", {0, 2}},
+                                                {"zaun", {1, 2}}}));
+  DatabaseHeader header = CheckedHeader();
+  EXPECT_EQ(header.wordCount, 6u);
+  EXPECT_EQ(header.byte0, 0x80 | 6);  // "garten", with the format mark
+  EXPECT_EQ(outcome.wordCount, 6u);
+  EXPECT_EQ(outcome.maxWordLength, 6);
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+  EXPECT_TRUE(log.Contains("Erstellen Wortindex ...  100 %"));
+  EXPECT_TRUE(log.Contains("Erstellen Hauptindex ...  100 %"));
+}
+
+TEST_F(IndexRunTest, MergeInsertsNewWordsAndJoinsLists) {
+  ASSERT_EQ(Run({{"Haus Garten"}, {"Haus Baum"}}, 0, true, 0x83), kRunOk);
+  ASSERT_EQ(Run({{"Haus Zebra"}, {"Apfelbaumplantage Haus"}}, 2, false), kRunOk);
+  EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"apfelbaumplantage", {3}},
+                                                {"baum", {1}},
+                                                {"garten", {0}},
+                                                {"haus", {0, 1, 2, 3}},
+                                                {"zebra", {2}}}));
+  DatabaseHeader header = CheckedHeader();
+  EXPECT_EQ(header.wordCount, 5u);
+  EXPECT_EQ(header.MaxWordLength(), 17);
+  EXPECT_EQ(header.byte1, 0x83);  // name display mode and export protection carried over
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+  EXPECT_TRUE(log.Contains(platform::Cp437("Zusammenführen der Indices ...  100 %")));
+}
+
+TEST_F(IndexRunTest, RepeatedPairsAfterATableOverflowAreCondensed) {
+  // A table of two slots: the third distinct word of a document overflows it.
+  ASSERT_EQ(Run({{"eins zwei drei eins zwei drei eins"}, {"eins eins"}}, 0, true, 0,
+                2 * 51 + 10),
+            kRunOk);
+  EXPECT_TRUE(log.Contains("Verdichten ...  100 %"));
+  EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"drei", {0}}, {"eins", {0, 1}}, {"zwei", {0}}}));
+}
+
+std::vector<Document> ManyDocuments(int count, int firstNumber) {
+  std::vector<Document> docs;
+  for (int d = 0; d < count; ++d) {
+    Document doc;
+    for (int w = 0; w < 40; ++w) doc.push_back("wort" + std::to_string((d + firstNumber) * 37 + w) + " gemeinsam");
+    docs.push_back(doc);
+  }
+  return docs;
+}
+
+TEST_F(IndexRunTest, FailedMergeLeavesTheIndexUnchanged) {
+  ASSERT_EQ(Run(ManyDocuments(200, 0), 0, true), kRunOk);
+  const auto before = IndexFiles();
+  ASSERT_GT(before.at("$WX").size(), 60000u);
+  int result;
+  {
+    test::FileSizeLimit limit(40000);  // the partial index fits, the merged one does not
+    result = Run({{"gemeinsam neu"}}, 200, false);
+  }
+  EXPECT_EQ(result, kRunWriteError);
+  EXPECT_EQ(IndexFiles(), before);
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+}
+
+TEST_F(IndexRunTest, PendingIndexUndoesAndKeeps) {
+  ASSERT_EQ(Run({{"alt"}}, 0, true), kRunOk);
+  const auto before = IndexFiles();
+  // The run's own prefix table is built after the install; the caller can still undo all of it.
+  {
+    PendingIndex pending(drive.dos, kBase);
+    memory.assign(64000, 0);
+    WorkMemory work{memory.data(), 64000};
+    RunWords words(drive.dos, work);
+    ASSERT_TRUE(words.Create());
+    words.StartDocument(1, kKindAscii);
+    std::string line = "neu";
+    words.AddLine({reinterpret_cast<const uint8_t*>(line.data()), line.size()});
+    ASSERT_EQ(words.Close(), kRunOk);
+    IndexRunInput input;
+    input.newDatabase = false;
+    ASSERT_EQ(FinishIndexRun(drive.dos, work, kBase, input, log, outcome, &pending), kRunOk);
+    EXPECT_EQ(ReadIndex(drive.dos, kBase).count("neu"), 1u);
+    pending.Rollback();
+  }
+  EXPECT_EQ(IndexFiles(), before);
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+
+  PendingIndex pending(drive.dos, kBase);
+  ASSERT_EQ(Run({{"neu"}}, 1, false), kRunOk);  // commits at once
+  EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"alt", {0}}, {"neu", {1}}}));
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+}
+
+// A tmpfs of `size` mounted for the test, as drive D (root only).
+class MountedDrive {
+ public:
+  explicit MountedDrive(const std::string& size) {
+    if (geteuid() != 0) return;
+    dir_ = std::filesystem::temp_directory_path() / ("bvx-tmpfs-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    mounted_ = mount("tmpfs", dir_.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+  }
+  ~MountedDrive() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  bool Mounted() const { return mounted_; }
+  std::string Dir() const { return dir_.string(); }
+  bool Empty() const { return std::filesystem::is_empty(dir_); }
+
+ private:
+  std::filesystem::path dir_;
+  bool mounted_ = false;
+};
+
+TEST_F(IndexRunTest, WorkDirOnAFullSmallFileSystem) {
+  MountedDrive small("64k");
+  if (!small.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs for the disk-full case";
+  ASSERT_EQ(Run(ManyDocuments(200, 0), 0, true), kRunOk);
+  const auto before = IndexFiles();
+  platform::HostFiles host({{'C', drive.root}, {'D', small.Dir()}}, drive.root);
+  Dos dos(host);
+  dos.SetWorkDir("D:\\");
+  EXPECT_EQ(Run({{"gemeinsam neu"}}, 200, false, 0, 64000, &dos), kRunWriteError);
+  EXPECT_EQ(IndexFiles(), before);
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+  EXPECT_TRUE(small.Empty());
+}
+
+TEST_F(IndexRunTest, WorkDirOnAnotherFileSystemIsCopied) {
+  MountedDrive other("8m");
+  if (!other.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs as a second drive";
+  ASSERT_EQ(Run(ManyDocuments(50, 0), 0, true), kRunOk);
+  platform::HostFiles host({{'C', drive.root}, {'D', other.Dir()}}, drive.root);
+  Dos dos(host);
+  dos.SetWorkDir("D:\\");
+  ASSERT_EQ(Run({{"gemeinsam neu"}}, 50, false, 0, 64000, &dos), kRunOk);
+  Index index = ReadIndex(drive.dos, kBase);
+  EXPECT_EQ(index.at("neu"), std::vector<uint16_t>{50});
+  EXPECT_EQ(index.at("gemeinsam").size(), 51u);
+  CheckedHeader();
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+  EXPECT_TRUE(other.Empty());
+}
+
+}  // namespace
+}  // namespace bvx
