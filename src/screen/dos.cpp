@@ -8,7 +8,7 @@
 namespace bvx {
 
 namespace host = platform::dos_error;
-static_assert(kDosFileNotFound == host::kFileNotFound && kDosPathNotFound == host::kPathNotFound &&
+static_assert(kDosInvalidFunction == host::kInvalidFunction && kDosFileNotFound == host::kFileNotFound && kDosPathNotFound == host::kPathNotFound &&
               kDosTooManyOpenFiles == host::kTooManyOpenFiles && kDosAccessDenied == host::kAccessDenied &&
               kDosInvalidHandle == host::kInvalidHandle && kDosNotSameDevice == host::kNotSameDevice &&
               kDosNoMoreFiles == host::kNoMoreFiles && kDosNotReady == host::kNotReady);

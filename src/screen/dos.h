@@ -17,6 +17,7 @@ class HostFiles;
 namespace bvx {
 
 // DOS error codes the program distinguishes.
+inline constexpr uint16_t kDosInvalidFunction = 1;  // bad mode or origin, seek before the start
 inline constexpr uint16_t kDosFileNotFound = 2;
 inline constexpr uint16_t kDosPathNotFound = 3;
 inline constexpr uint16_t kDosTooManyOpenFiles = 4;
@@ -81,7 +82,8 @@ class Dos {
   int Delete(std::string_view path);                         // 0 or -1
   int Rename(std::string_view from, std::string_view to);    // 0 or -1
 
-  // Packed date << 16 | packed time of the open file, or -1.
+  // Packed date << 16 | packed time of the open file, or -1. Compare with
+  // -1 itself: from 2044 on the date's top bit makes the value negative.
   int32_t GetFileTime(int handle);
   int SetFileTime(int handle, uint16_t time, uint16_t date);  // 0 or -1
 

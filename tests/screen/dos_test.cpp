@@ -72,6 +72,12 @@ TEST_F(DosTest, FindBlockCarriesTheEntryAsDosLaysItOut) {
   EXPECT_EQ(dos_.GetFileTime(again), 0x58616DA8);
   dos_.Close(again);
 
+  const int late = dos_.Open("C:\\BRIEF.TXT", kOpenReadWrite);
+  ASSERT_EQ(dos_.SetFileTime(late, 0x6000, 0x8021), 0);  // 1 January 2044 12:00
+  EXPECT_EQ(dos_.GetFileTime(late), static_cast<int32_t>(0x80216000u));
+  EXPECT_EQ(dos_.LastError(), 0);
+  dos_.Close(late);
+
   FindBlock foreign;  // a block no search filled
   EXPECT_EQ(dos_.FindNext(foreign), -1);
   EXPECT_EQ(dos_.LastError(), kDosNoMoreFiles);
