@@ -64,9 +64,16 @@ FileReader::FileReader(Dos& dos, int handle, uint32_t position, size_t bufferSiz
     : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)) {}
 
 bool FileReader::Fill() {
+  // Walking backwards (a viewer going up line by line), keep the buffer
+  // ending just after the position so each step back is not a new read.
+  uint32_t start = position_;
+  if (!buffer_.empty() && position_ < bufferStart_) {
+    const uint32_t back = static_cast<uint32_t>(capacity_ - std::min<size_t>(capacity_, 4096));
+    start = position_ > back ? position_ - back : 0;
+  }
   buffer_.resize(capacity_);
-  bufferStart_ = position_;
-  if (dos_.Seek(handle_, static_cast<int32_t>(position_), kSeekStart) != static_cast<int32_t>(position_)) {
+  bufferStart_ = start;
+  if (dos_.Seek(handle_, static_cast<int32_t>(start), kSeekStart) != static_cast<int32_t>(start)) {
     buffer_.clear();
     status_ = Status::ReadFailed(dos_.LastError());
     return false;
@@ -78,7 +85,7 @@ bool FileReader::Fill() {
     return false;
   }
   buffer_.resize(static_cast<size_t>(got));
-  return got > 0;
+  return position_ - bufferStart_ < buffer_.size();
 }
 
 size_t FileReader::Read(void* data, size_t n) {

@@ -1,0 +1,169 @@
+#include "archive/invariants.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "archive/byte_order.h"
+#include "archive/catalog.h"
+#include "archive/database_header.h"
+#include "archive/document_kind.h"
+#include "archive/document_reader.h"
+#include "archive/file_set.h"
+#include "archive/line_coding.h"
+#include "archive/line_index.h"
+#include "archive/prefix_table.h"
+#include "archive/reference_list.h"
+#include "archive/sort_key.h"
+#include "archive/word_reader.h"
+#include "screen/dos.h"
+
+namespace bvx {
+namespace {
+
+constexpr std::array<DbFile, 9> kRequired = {DbFile::kCatalog,     DbFile::kTextStore,  DbFile::kLineIndex,
+                                             DbFile::kPrefixTable, DbFile::kWordRecords, DbFile::kWordTexts,
+                                             DbFile::kReferences,  DbFile::kTitleOrder,  DbFile::kNameOrder};
+
+class Checker {
+ public:
+  Checker(Dos& dos, std::string_view base) : dos_(dos), base_(base) {}
+  ~Checker() {
+    for (const auto& [file, handle] : handles_) dos_.Close(handle);
+  }
+
+  std::vector<InvariantViolation> Run() {
+    for (const DbFile file : kRequired) {
+      const int h = dos_.Open(DatabaseFileName(base_, file), kOpenRead);
+      if (h < 0) {
+        Add(Invariant::kMissingFile, std::string(Extension(file)));
+        continue;
+      }
+      handles_[file] = h;
+      sizes_[file] = static_cast<uint32_t>(std::max<int64_t>(0, FileSizeOf(dos_, h)));
+    }
+    if (!violations_.empty()) return violations_;
+    CheckCatalog();
+    CheckOrderFile(DbFile::kTitleOrder);
+    CheckOrderFile(DbFile::kNameOrder);
+    CheckWordIndex();
+    return violations_;
+  }
+
+ private:
+  void Add(Invariant what, std::string detail) { violations_.push_back({what, std::move(detail)}); }
+
+  void CheckCatalog() {
+    const uint32_t size = sizes_[DbFile::kCatalog];
+    documents_ = size / kCatalogRecordSize;
+    if (size % kCatalogRecordSize != 0) Add(Invariant::kCatalogSize, "catalog size is not a multiple of 129");
+    if (documents_ > kMaxDocuments) Add(Invariant::kCatalogSize, "more than 32000 documents");
+    CatalogReader catalog(dos_, handles_[DbFile::kCatalog]);
+    DocumentReader reader(dos_, handles_[DbFile::kTextStore], handles_[DbFile::kLineIndex]);
+    CatalogRecord record;
+    for (uint32_t d = 0; catalog.Next(record); ++d) {
+      titleKeys_.push_back(SortKey(record.title, kTitleKeyLength));
+      nameKeys_.push_back(SortKey(record.fileName, kNameKeyLength));
+      CheckDocument(reader, record, d);
+    }
+    if (!catalog.status().ok()) Add(Invariant::kCatalogSize, "catalog unreadable");
+  }
+
+  void CheckDocument(DocumentReader& reader, const CatalogRecord& record, uint32_t d) {
+    const std::string who = "document " + std::to_string(d) + ": ";
+    if (const Status s = reader.Open(record); !s.ok()) return Add(Invariant::kDocument, who + "offsets " + s.Name());
+    if (record.indexEntries != static_cast<int16_t>(IndexEntriesFor(record.lineCount))) {
+      Add(Invariant::kDocument, who + "line index entry count");
+    }
+    std::vector<uint32_t> entries;
+    ReadLineIndexEntries(dos_, handles_[DbFile::kLineIndex], record, sizes_[DbFile::kLineIndex], entries);
+    StoredLine line;
+    std::vector<uint8_t> decoded;
+    for (uint32_t k = 0; k < record.lineCount; ++k) {
+      if (const Status s = reader.Next(line); !s.ok()) return Add(Invariant::kDocument, who + "line " + std::to_string(k) + " " + s.Name());
+      if (k % kLinesPerIndexEntry == 0 && (k / kLinesPerIndexEntry >= entries.size() || entries[k / kLinesPerIndexEntry] != line.offset)) {
+        return Add(Invariant::kDocument, who + "line index entry for line " + std::to_string(k));
+      }
+      if (!UnpackLine(line.body.data(), line.body.size(), record.typeWord, decoded)) {
+        return Add(Invariant::kDocument, who + "line " + std::to_string(k) + " does not decode");
+      }
+    }
+    std::vector<uint8_t> tail;
+    if (DocumentKind(record.typeWord) == kKindWord && !reader.ReadWordTail(tail).ok()) {
+      Add(Invariant::kDocument, who + "Word tail");
+    }
+  }
+
+  void CheckOrderFile(DbFile file) {
+    const std::string name(Extension(file));
+    const std::vector<std::string>& keys = file == DbFile::kTitleOrder ? titleKeys_ : nameKeys_;
+    if (sizes_[file] != 2 * documents_) return Add(Invariant::kOrderFile, name + " size is not 2 x documents");
+    std::vector<uint16_t> order;
+    if (const Status s = ReadReferenceList(dos_, handles_[file], 0, documents_, sizes_[file], order); !s.ok()) {
+      return Add(Invariant::kOrderFile, name + " unreadable");
+    }
+    std::vector<bool> seen(documents_, false);
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (order[i] >= documents_ || seen[order[i]]) return Add(Invariant::kOrderFile, name + " is not a permutation");
+      seen[order[i]] = true;
+      if (i > 0 && order[i] < keys.size() && order[i - 1] < keys.size() && keys[order[i - 1]] > keys[order[i]]) {
+        return Add(Invariant::kOrderFile, name + " is not sorted at entry " + std::to_string(i));
+      }
+    }
+  }
+
+  void CheckWordIndex() {
+    DatabaseHeader header;
+    std::vector<PrefixEntry> table;
+    if (const Status s = ReadPrefixTable(dos_, base_, header, table); !s.ok()) {
+      Add(Invariant::kPrefixTable, std::string("prefix table ") + s.Name());
+    }
+    const uint32_t recordSize = sizes_[DbFile::kWordRecords];
+    if (recordSize % kWordRecordSize != 0) Add(Invariant::kWordIndex, "word record file ends inside a record");
+    if (!header.CurrentFormat()) Add(Invariant::kHeader, "current-format mark clear");
+    if (header.wordCount != recordSize / kWordRecordSize) Add(Invariant::kHeader, "word count differs from the records");
+
+    WordReader words(dos_, handles_[DbFile::kWordRecords], handles_[DbFile::kWordTexts], recordSize,
+                     sizes_[DbFile::kWordTexts]);
+    std::vector<PrefixEntry> expected;
+    std::vector<uint16_t> list;
+    std::string previous;
+    Word word;
+    for (;;) {
+      if (const Status s = words.Next(word); !s.ok()) return Add(Invariant::kWordIndex, std::string("word record ") + s.Name());
+      if (words.AtEnd()) break;
+      const uint32_t n = words.wordsRead() - 1;
+      const std::string who = "word " + std::to_string(n) + ": ";
+      if (n > 0 && CompareWords(previous, word.text) >= 0) Add(Invariant::kWordIndex, who + "out of order");
+      if (static_cast<int>(word.text.size()) > header.MaxWordLength()) Add(Invariant::kHeader, who + "longer than the maximum word length");
+      const Status s = ReadReferenceList(dos_, handles_[DbFile::kReferences], word.record.referenceOffset,
+                                         word.record.referenceCount, sizes_[DbFile::kReferences], list);
+      if (!s.ok()) {
+        Add(Invariant::kWordIndex, who + "reference list " + s.Name());
+      } else if (!IsValidReferenceList(list, documents_)) {
+        Add(Invariant::kReferenceList, who + "invalid reference list");
+      }
+      const PrefixEntry prefix = PrefixOf(word.text, n);
+      if (expected.empty() || expected.back().first != prefix.first || expected.back().second != prefix.second) {
+        expected.push_back(prefix);
+      }
+      previous = word.text;
+    }
+    expected.push_back({kPrefixEndByte, kPrefixEndByte, words.wordsRead()});
+    if (!table.empty() && table != expected) Add(Invariant::kPrefixTable, "entries differ from the word records");
+  }
+
+  Dos& dos_;
+  std::string base_;
+  std::map<DbFile, int> handles_;
+  std::map<DbFile, uint32_t> sizes_;
+  uint32_t documents_ = 0;
+  std::vector<std::string> titleKeys_, nameKeys_;
+  std::vector<InvariantViolation> violations_;
+};
+
+}  // namespace
+
+std::vector<InvariantViolation> CheckDatabase(Dos& dos, std::string_view base) { return Checker(dos, base).Run(); }
+
+}  // namespace bvx

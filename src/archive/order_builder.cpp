@@ -1,0 +1,161 @@
+#include "archive/order_builder.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "archive/byte_order.h"
+#include "archive/catalog.h"
+#include "archive/comb_insert_sort.h"
+#include "archive/file_set.h"
+#include "archive/sort_key.h"
+#include "screen/dos.h"
+
+namespace bvx {
+namespace {
+
+// The key slots: in work memory, or in "$$ZW" read back slot by slot.
+class KeySlots {
+ public:
+  KeySlots(Dos& dos, uint8_t* memory, uint32_t width) : dos_(dos), memory_(memory), width_(width) {}
+  ~KeySlots() { Drop(); }
+
+  Status CreateFile() {
+    path_ = dos_.WorkPath(kOrderWorkFile);
+    handle_ = path_.empty() ? -1 : dos_.Create(path_);
+    if (handle_ < 0) return Status::OpenFailed(dos_.LastError());
+    writer_ = std::make_unique<FileWriter>(dos_, handle_);
+    return Status::Ok();
+  }
+
+  void Put(uint32_t i, const std::string& key) {
+    if (!writer_) {
+      uint8_t* slot = memory_ + uint64_t{width_} * i;
+      std::memset(slot, 0, width_);
+      std::memcpy(slot, key.data(), key.size());
+      return;
+    }
+    std::string slot = key;
+    slot.resize(width_, '\0');
+    writer_->Write(slot.data(), slot.size());
+  }
+
+  // Closes the written file and opens it again for reading.
+  Status FinishWriting() {
+    if (!writer_) return Status::Ok();
+    Status s = writer_->Flush();
+    writer_.reset();
+    if (dos_.Close(handle_) < 0 && s.ok()) s = Status::WriteFailed(dos_.LastError());
+    handle_ = s.ok() ? dos_.Open(path_, kOpenRead) : -1;
+    if (s.ok() && handle_ < 0) s = Status::OpenFailed(dos_.LastError());
+    inFile_ = true;
+    return s;
+  }
+
+  // The key of slot i; in file mode one read of the slot (a failed read
+  // gives an empty key and is remembered).
+  const uint8_t* Get(uint32_t i, uint8_t* scratch) {
+    if (!inFile_) return memory_ + uint64_t{width_} * i;
+    const int32_t at = static_cast<int32_t>(uint64_t{width_} * i);
+    if (dos_.Seek(handle_, at, kSeekStart) != at || dos_.Read(handle_, scratch, width_) != static_cast<int32_t>(width_)) {
+      if (status_.ok()) status_ = Status::ReadFailed(dos_.LastError());
+      std::memset(scratch, 0, width_);
+    }
+    scratch[width_ - 1] = 0;
+    return scratch;
+  }
+
+  const Status& status() const { return status_; }
+
+  void Drop() {
+    writer_.reset();
+    if (handle_ >= 0) dos_.Close(handle_);
+    handle_ = -1;
+    if (!path_.empty()) dos_.Delete(path_);
+    path_.clear();
+  }
+
+ private:
+  Dos& dos_;
+  uint8_t* memory_;
+  uint32_t width_;
+  std::string path_;
+  int handle_ = -1;
+  std::unique_ptr<FileWriter> writer_;
+  bool inFile_ = false;
+  Status status_;
+};
+
+Status WriteOrderFile(Dos& dos, std::string_view base, OrderKind kind, const uint8_t* entries, uint32_t n) {
+  const DbFile file = kind == OrderKind::kTitle ? DbFile::kTitleOrder : DbFile::kNameOrder;
+  const std::string fresh = std::string(base) + (kind == OrderKind::kTitle ? ".$$S" : ".$$N");
+  const int h = dos.Create(fresh);
+  if (h < 0) return Status::OpenFailed(dos.LastError());
+  FileWriter writer(dos, h);
+  writer.Write(entries, uint64_t{n} * 2);
+  Status s = writer.Flush();
+  if (dos.Close(h) < 0 && s.ok()) s = Status::WriteFailed(dos.LastError());
+  if (!s.ok()) {
+    dos.Delete(fresh);
+    return s;
+  }
+  const std::string target = DatabaseFileName(base, file);
+  dos.Delete(target);
+  if (dos.Rename(fresh, target) < 0) return Status::WriteFailed(dos.LastError());
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view base, OrderKind kind, const ProgressFn& show) {
+  const int catalog = dos.Open(DatabaseFileName(base, DbFile::kCatalog), kOpenRead);
+  if (catalog < 0) return Status::OpenFailed(dos.LastError());
+  CatalogReader reader(dos, catalog);
+  const uint32_t n = reader.count();
+  const uint32_t width = kind == OrderKind::kTitle ? kTitleFieldSize : kFileNameFieldSize;
+  const int64_t keyArea = int64_t{2} * n + 100;
+  if (!reader.status().ok() || n > kMaxDocuments || memory.size < keyArea || memory.base == nullptr) {
+    const Status s = !reader.status().ok() ? reader.status() : n > kMaxDocuments ? Status::TooLarge() : Status::NoMemory();
+    dos.Close(catalog);
+    return s;
+  }
+  uint8_t* entries = memory.base;
+  KeySlots slots(dos, memory.base + keyArea, width);
+  const bool inMemory = int64_t{n} * width < memory.size - keyArea;
+  Status s = inMemory ? Status::Ok() : slots.CreateFile();
+
+  CatalogRecord record;
+  for (uint32_t i = 0; s.ok() && i < n; ++i) {
+    if (!reader.Next(record)) {
+      s = reader.status();
+      break;
+    }
+    PutLe16(entries + 2 * i, static_cast<uint16_t>(i));
+    slots.Put(i, kind == OrderKind::kTitle ? SortKey(record.title, kTitleKeyLength)
+                                           : SortKey(record.fileName, kNameKeyLength));
+  }
+  dos.Close(catalog);
+  if (s.ok()) s = slots.FinishWriting();
+  if (!s.ok()) return s;
+
+  uint8_t scratchA[kTitleFieldSize], scratchB[kTitleFieldSize];
+  CombInsertSort(
+      n,
+      [&](uint32_t i, uint32_t j) {
+        const auto* a = slots.Get(GetLe16(entries + 2 * i), scratchA);
+        const auto* b = slots.Get(GetLe16(entries + 2 * j), scratchB);
+        return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) > 0;
+      },
+      [&](uint32_t i, uint32_t j) {
+        std::swap(entries[2 * i], entries[2 * j]);
+        std::swap(entries[2 * i + 1], entries[2 * j + 1]);
+      },
+      show);
+  s = slots.status();
+  slots.Drop();
+  if (s.ok()) s = WriteOrderFile(dos, base, kind, entries, n);
+  if (s.ok() && show) show(100);
+  return s;
+}
+
+}  // namespace bvx

@@ -1,0 +1,42 @@
+#include "support/temp_drive.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/run_program.h"
+
+namespace bvx::test {
+
+TempDrive::TempDrive(const std::string& tag)
+    : root(MakeTempDir(tag)), host({{'C', root}}, root), dos(host) {}
+
+std::string TempDrive::HostPath(const std::string& relative) const { return root + "/" + relative; }
+
+bool TempDrive::Exists(const std::string& relative) const { return std::filesystem::exists(HostPath(relative)); }
+
+std::vector<uint8_t> TempDrive::Bytes(const std::string& relative) const {
+  std::ifstream in(HostPath(relative), std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void TempDrive::Put(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+  std::ofstream out(HostPath(relative), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes) {
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  getrlimit(RLIMIT_FSIZE, &saved_);
+  rlimit limit = saved_;
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &saved_);
+  std::signal(SIGXFSZ, savedHandler_);
+}
+
+}  // namespace bvx::test
