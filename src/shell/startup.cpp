@@ -19,6 +19,7 @@
 #include "screen/screen.h"
 #include "screen/system.h"
 #include "shell/application.h"
+#include "shell/main_menu_loop.h"
 #include "shell/startup_checks.h"
 #include "viewer/document_list.h"
 
@@ -112,14 +113,6 @@ void RunCommandLineQuery(Application& app, const std::string& database) {
   screen.HideCursor();
   DrawMainFrame(screen);
   RunQuery(app.system, database, QueryOrigin::kCommandLine);
-}
-
-// Until the main menu loop exists start-up shows the frame and waits.
-void RunMainMenu(Application& app) {
-  Screen& screen = app.system.screen;
-  screen.HideCursor();
-  DrawMainFrame(screen);
-  screen.ReadKey();
 }
 
 }  // namespace
@@ -234,7 +227,7 @@ int RunProgram(int argc, char** argv) {
   if (database)
     RunCommandLineQuery(app, *database);
   else
-    RunMainMenu(app);
+    RunMainMenu(app, stations);
   exitPath();
   return 0;
 }

@@ -1,0 +1,36 @@
+// The multi-user locks: one lock file per station in the shared lock
+// directory, naming the function code and the database the station works
+// on. Before a function starts, the station writes its own file and looks at
+// the others; a station that nobody holds any more leaves a stale file,
+// which is deleted on the way. Station number 0 means no network: nothing
+// is written or compared.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/stations.h"
+#include "screen/system.h"
+
+namespace bvx {
+
+// "SYS:\BV_NET\BV.<station>".
+std::string LockFilePath(int station);
+
+// True for the function codes that change a database (1, 2, 5, 6, 7).
+bool IsChangingFunction(int functionCode);
+
+// Writes this station's lock file for `functionCode` on `databaseName` and
+// compares it with every other station's. Returns the number (> 0) of a
+// station holding a conflicting lock, after withdrawing the own file; 0
+// when the function may run. A lock directory that cannot be written or
+// searched means no protection, without a message.
+int TakeLock(System& system, const platform::Stations& stations, int functionCode, std::string_view databaseName);
+
+// Deletes this station's lock file; errors are ignored.
+void RemoveOwnLock(System& system);
+
+// The message box naming the user logged in on `station`; waits for a key.
+void ShowLockConflict(System& system, const platform::Stations& stations, int station);
+
+}  // namespace bvx

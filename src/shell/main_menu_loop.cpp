@@ -1,0 +1,162 @@
+#include "shell/main_menu_loop.h"
+
+#include "platform/cp437.h"
+#include "screen/frame.h"
+#include "screen/line_editor.h"
+#include "screen/main_menu.h"
+#include "screen/picker.h"
+#include "shell/locks.h"
+#include "shell/rename.h"
+#include "shell/status_guard.h"
+
+namespace bvx {
+namespace {
+
+constexpr int kQuery = 0;
+constexpr int kAddTexts = 1;
+constexpr int kExport = 3;
+constexpr int kRename = 6;
+constexpr int kNoGuard = -1;
+constexpr int kCommentWidth = 42;
+
+// How the loop treats each function code 0..7.
+struct Dispatch {
+  bool acceptsNew;   // selection result 2 (a newly named database) is accepted
+  int guardMode;     // kNoGuard: the function runs without the guard
+  bool redrawAfterRefusal;
+};
+constexpr std::array<Dispatch, 8> kDispatch = {{
+    {false, kGuardFormat, true},    // query
+    {true, kGuardChanges, false},   // add texts
+    {false, kGuardChanges, true},   // remove texts
+    {false, kGuardExport, false},   // export texts
+    {false, kNoGuard, true},        // show database contents
+    {false, kGuardChanges, true},   // edit document titles
+    {false, kGuardChanges, false},  // rename
+    {false, kNoGuard, true},        // information and status
+}};
+
+int PickDatabase(Application& app, int choice, MenuState& state) {
+  System& system = app.system;
+  const bool forAdding = choice == kAddTexts;
+  const std::string hint =
+      platform::Cp437(forAdding ? "Textdatenbank auswählen, EINFÜG = Neu anlegen" : "Textdatenbank auswählen");
+  PickerRequest request;
+  request.mask = "*.$DN";
+  request.title = "Textdatenbanken";
+  request.withoutExtension = true;
+  request.mode = forAdding ? kPickSelectOrCreate : kPickSelect;
+  request.hint = hint;
+  return RunPicker(system, system.databaseDir, request, state.databaseName);
+}
+
+void AddTextsDialogue(Application& app, const MenuModule& module, MenuState& state, bool newDatabase) {
+  System& system = app.system;
+  Screen& screen = system.screen;
+  const std::string hint = platform::Cp437("Texte auswählen, EINFÜG=Alles an/aus, ESC=Start, F1=Suchmaske");
+  PickerRequest request;
+  request.mask = "*.*";
+  request.title = "Dateien:       ";
+  request.mode = kPickMarkFiles;
+  request.hint = hint;
+  std::string unused;
+  int marked = 0;
+  RunPicker(system, system.textDir, request, unused, &marked);
+
+  if (marked > 0 && module) {
+    ShowHint(screen, platform::Cp437("Sollen die Dateien hinzugefügt werden (j) -->"), screen.Colours().hint);
+    screen.SetCursor(kHintRow, 59);
+    screen.ShowCursor();
+    const uint8_t answer = static_cast<uint8_t>(screen.ReadKeyIntoLast() & 0xFF);
+    screen.HideCursor();
+    if (answer == 'j' || answer == 'J') {
+      ShowHint(screen, "Kommentar:", screen.Colours().hint);
+      EditLine(screen, kHintRow, 24, state.comment, kCommentWidth, screen.Colours().input);
+      module(app, ModuleCall{state.databaseName, newDatabase, state.comment, {}});
+      DrawMainFrame(screen);
+    }
+  }
+  system.dos.Delete(kSelectionFile);
+}
+
+void ExportDialogue(Application& app, const MenuModule& module, MenuState& state) {
+  System& system = app.system;
+  const std::string hint = platform::Cp437("Bitte den Zielpfad wählen, EINFÜG = Pfad bestätigen");
+  PickerRequest request;
+  request.mask = "*.*";
+  request.title = "";
+  request.mode = kPickTargetDirectory;
+  request.hint = hint;
+  std::string unused;
+  if (RunPicker(system, system.textDir, request, unused) == kPickChosen && module)
+    module(app, ModuleCall{state.databaseName, false, state.comment, system.textDir});
+  DrawMainFrame(system.screen);
+}
+
+// One pass after the menu returned a function 0..7.
+void RunFunction(Application& app, const platform::Stations& stations, const MenuModules& modules,
+                 MenuState& state, int choice) {
+  System& system = app.system;
+  const int selection = PickDatabase(app, choice, state);
+
+  // The lock is taken even when the picker was cancelled: the buffer then
+  // holds the previous name, and another station may be changing it.
+  const int conflict = TakeLock(system, stations, choice, state.databaseName);
+  if (conflict > 0) {
+    ShowLockConflict(system, stations, conflict);
+    return;
+  }
+
+  const Dispatch& dispatch = kDispatch[static_cast<size_t>(choice)];
+  const bool accepted = selection == kPickChosen || (dispatch.acceptsNew && selection == kPickNewDatabase);
+  if (!accepted || (choice == kRename && state.databaseName.empty())) return;
+
+  if (dispatch.guardMode != kNoGuard && StatusGuard(system, state.databaseName, dispatch.guardMode) != 0) {
+    if (dispatch.redrawAfterRefusal) DrawMainFrame(system.screen);
+    return;
+  }
+
+  const MenuModule& module = modules.run[static_cast<size_t>(choice)];
+  switch (choice) {
+    case kAddTexts:
+      AddTextsDialogue(app, module, state, selection == kPickNewDatabase);
+      return;
+    case kExport:
+      ExportDialogue(app, module, state);
+      return;
+    case kRename:
+      RenameDialogue(system, state.databaseName);
+      return;
+    default:
+      if (module) module(app, ModuleCall{state.databaseName, false, state.comment, {}});
+      DrawMainFrame(system.screen);
+      return;
+  }
+}
+
+}  // namespace
+
+int RunMainMenuLoop(Application& app, const platform::Stations& stations, const MenuModules& modules,
+                    MenuState& state) {
+  Screen& screen = app.system.screen;
+  screen.HideCursor();
+  DrawMainFrame(screen);
+  for (;;) {
+    RemoveOwnLock(app.system);
+    ShowHint(screen, platform::Cp437("Gewünschte Funktion mit Cursortasten oder durch Ziffer wählen"),
+             screen.Colours().alert);
+    state.lastChoice = RunMainMenuWidget(screen, state.lastChoice);
+    if (state.lastChoice == kMenuQuit) {
+      RemoveOwnLock(app.system);
+      return 0;
+    }
+    RunFunction(app, stations, modules, state, state.lastChoice);
+  }
+}
+
+int RunMainMenu(Application& app, const platform::Stations& stations) {
+  MenuState state;
+  return RunMainMenuLoop(app, stations, InstalledMenuModules(), state);
+}
+
+}  // namespace bvx
