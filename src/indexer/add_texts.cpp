@@ -1,0 +1,651 @@
+#include "indexer/add_texts.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/catalog.h"
+#include "archive/catalog_record.h"
+#include "archive/database_header.h"
+#include "archive/file_set.h"
+#include "archive/file_stream.h"
+#include "archive/order_builder.h"
+#include "archive/prefix_table.h"
+#include "archive/text_store.h"
+#include "indexer/add_texts_title.h"
+#include "indexer/bucket_files.h"
+#include "indexer/run_words.h"
+#include "indexer/source_reader.h"
+#include "indexer/file_handle.h"
+#include "indexer/index_log.h"
+#include "indexer/index_run.h"
+#include "indexer/kind_detection.h"
+#include "indexer/pending_index.h"
+#include "indexer/plain_text.h"
+#include "indexer/word_extractor.h"
+#include "indexer/work_files.h"
+#include "platform/cp437.h"
+#include "platform/run_lock.h"
+#include "platform/signals.h"
+#include "screen/frame.h"
+
+namespace bvx {
+namespace {
+
+constexpr int kNameWidth = 15;
+constexpr size_t kTailChunk = 2048;
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+// Program texts of the run (code page 437).
+struct Texts {
+  std::string title = platform::Cp437("Texte zu Datenbank hinzufügen");
+  std::string limit = platform::Cp437("Maximal 32000 Dokumente zulässig!");
+  std::string duplicate = platform::Cp437("Schon im Archiv, doppelt speichern (j) --> ");
+  std::string duplicateBlank = std::string(38, ' ');
+  std::string duplicateRefused = "*** DOPPELT ***                           ";
+  std::string writeError = platform::Cp437("Schreibfehler, oder der Plattenplatz reicht nicht!");
+  std::string added = platform::Cp437("Texte wurden hinzugefügt. Taste drücken ...");
+  std::string notAdded = platform::Cp437("Texte wurden NICHT hinzugefügt. Taste drücken ...");
+  std::string words = platform::Cp437("Wörter");
+  std::string titleOrder = "Sortierung der Dokumentbezeichnungen ...      %";
+  std::string nameOrder = "Sortierung der Dateinamen ...      %";
+  std::string prefixTable = "Erstellen Hauptindex ...      %";
+  std::string cannotOpen = platform::Cp437("*** Datei nicht zu öffnen ***");
+  std::string tooLarge = platform::Cp437("*** Datei zu groß ***");
+  std::string busy = platform::Cp437("In diesem Verzeichnis läuft schon ein Hinzufügen von Texten!");
+  std::string noDatabase = platform::Cp437("Datenbankdateien können nicht geöffnet werden!");
+};
+
+std::string Counter(const Texts& texts, uint32_t lines, int64_t words) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, " %u Zeilen, %lld ", lines, static_cast<long long>(words));
+  return buffer + texts.words;
+}
+
+// The log area as the indexing steps see it. The screen is shown now and
+// then while the run works, so the user sees it progress.
+class LogAreaLog : public IndexLog {
+ public:
+  explicit LogAreaLog(System& system) : system_(system) {}
+  void Text(std::string_view text, LogMode mode) override {
+    const int m = mode == LogMode::kContinue ? kLogContinue : mode == LogMode::kEndLine ? kLogEndLine : kLogOverwrite;
+    LogLine(system_, text, m);
+    Tick();
+  }
+  void Percent(int value) override {
+    LogPercent(system_, value);
+    Tick();
+  }
+  void Tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastShown_ < std::chrono::milliseconds(100)) return;
+    lastShown_ = now;
+    system_.screen.Flush();
+  }
+
+ private:
+  System& system_;
+  std::chrono::steady_clock::time_point lastShown_{};
+};
+
+// What a document of the catalog is compared by in the duplicate test.
+struct KnownDocument {
+  std::string fileName;
+  uint32_t dateTime = 0;
+  uint32_t size = 0;
+};
+
+// Everything needed to put the database back as it was before the run,
+// from the normal error path and from the termination hook alike.
+struct RunUndo {
+  Dos* dos = nullptr;
+  std::string base;
+  bool newDatabase = false;
+  bool documentFilesChanged = false;  // catalog, text store or line index may have grown
+  uint32_t catalogSize = 0, textSize = 0, indexSize = 0;
+  PendingIndex* pending = nullptr;   // the index steps' undo, once they ran
+  std::array<bool, 2> orderSaved = {false, false};  // $DS, $DN copied aside
+  bool orderStarted = false;
+};
+
+constexpr std::array<DbFile, 2> kOrderFiles = {DbFile::kTitleOrder, DbFile::kNameOrder};
+
+std::string AsideName(const std::string& base, DbFile file) {
+  return base + ".~" + std::string(Extension(file).substr(1));
+}
+
+bool CutFile(Dos& dos, const std::string& path, uint32_t size) {
+  const int handle = dos.Open(path, kOpenReadWrite);
+  if (handle < 0) return false;
+  const bool ok = dos.Seek(handle, static_cast<int32_t>(size), kSeekStart) == static_cast<int32_t>(size) &&
+                  dos.Write(handle, nullptr, 0) == 0;
+  return dos.Close(handle) == 0 && ok;
+}
+
+void DeleteRunWorkFiles(Dos& dos) {
+  for (int bucket = 1; bucket <= kBucketCount; ++bucket) dos.Delete(BucketFileName(bucket));
+  for (int run = 1; run <= kMaxRunFiles + 1; ++run) dos.Delete(RunFileName(run));
+  dos.Delete(kSortedWordsFile);
+  dos.Delete(kCondensedWordsFile);
+  for (std::string_view name : {kPartialRecords, kPartialTexts, kPartialReferences, kMergedRecords, kMergedTexts,
+                                kMergedReferences})
+    dos.Delete(dos.WorkPath(name));
+  dos.Delete(dos.WorkPath(kOrderWorkFile));
+}
+
+// Puts the database back; the work files of the run are deleted.
+void UndoRun(RunUndo& undo) {
+  Dos& dos = *undo.dos;
+  DeleteRunWorkFiles(dos);
+  if (undo.pending != nullptr) undo.pending->Rollback();
+  if (undo.newDatabase) {
+    DeleteFileSet(dos, undo.base);
+  } else {
+    if (undo.documentFilesChanged) {
+      CutFile(dos, DatabaseFileName(undo.base, DbFile::kCatalog), undo.catalogSize);
+      CutFile(dos, DatabaseFileName(undo.base, DbFile::kTextStore), undo.textSize);
+      CutFile(dos, DatabaseFileName(undo.base, DbFile::kLineIndex), undo.indexSize);
+    }
+    for (size_t i = 0; i < kOrderFiles.size(); ++i) {
+      if (!undo.orderSaved[i]) continue;
+      const std::string target = DatabaseFileName(undo.base, kOrderFiles[i]);
+      const std::string aside = AsideName(undo.base, kOrderFiles[i]);
+      if (undo.orderStarted) {
+        dos.Delete(target);
+        dos.Rename(aside, target);
+      } else {
+        dos.Delete(aside);
+      }
+    }
+  }
+  undo.pending = nullptr;
+  undo.orderSaved = {false, false};
+  undo.documentFilesChanged = false;
+}
+
+// Termination signals are held back while the run works and handled only
+// where the database can be put back whole: between documents, between the
+// steps, and while the duplicate question waits for a key.
+class SignalPoints {
+ public:
+  explicit SignalPoints(RunUndo& undo) {
+    platform::SetTerminationHook([&undo] { UndoRun(undo); });
+    defer_.emplace();
+  }
+  ~SignalPoints() {
+    defer_.reset();
+    platform::SetTerminationHook({});
+  }
+  // Ends the program through the hook when a signal waits.
+  void Check() {
+    if (!platform::TerminationRequested()) return;
+    defer_.reset();
+    platform::HandlePendingTermination();
+    defer_.emplace();
+  }
+  void AllowWhileWaiting() { defer_.reset(); }
+  void HoldAgain() { defer_.emplace(); }
+  // The run is over: later signals end the program without undoing.
+  void Done() {
+    platform::SetTerminationHook({});
+    defer_.reset();
+  }
+
+ private:
+  std::optional<platform::DeferTermination> defer_;
+};
+
+class AddTextsRun {
+ public:
+  AddTextsRun(System& system, const AddTextsRequest& request)
+      : system_(system), screen_(system.screen), dos_(system.dos), request_(request), base_(request.database),
+        log_(system) {}
+
+  AddTextsResult Run();
+
+ private:
+  bool Start();
+  void ReadDocuments(FileReader& list);
+  // One listed file; false ends the list.
+  bool AddDocument(const std::string& path);
+  bool AskDuplicate();
+  void FinishList();
+  void IndexSteps();
+  bool BuildOrderFiles();
+  bool WriteEmptyIndex();
+  void Log(std::string_view text, int mode = kLogContinue) { LogLine(system_, text, mode); }
+
+  System& system_;
+  Screen& screen_;
+  Dos& dos_;
+  const AddTextsRequest& request_;
+  std::string base_;
+  Texts texts_;
+  LogAreaLog log_;
+  AddTextsResult result_;
+  RunUndo undo_;
+  std::optional<SignalPoints> signals_;
+
+  DatabaseHeader header_{0, 0, 0};
+  FileHandle catalog_{dos_};
+  FileHandle textStore_{dos_};
+  FileHandle lineIndex_{dos_};
+  std::optional<DocumentWriter> writer_;
+  std::optional<RunWords> words_;
+  std::vector<KnownDocument> known_;
+  uint32_t documents_ = 0;
+  std::vector<uint8_t> firstLine_;
+};
+
+AddTextsResult AddTextsRun::Run() {
+  DrawMainFrame(screen_);
+  ShowTitle(screen_, texts_.title);
+  screen_.PutText(2, 49, "Aktuelle Datei: ", screen_.Colours().normal);
+  screen_.PutText(2, 65, FileNameOfPath(base_), screen_.Colours().normal);
+  StartLog(system_);
+  screen_.Flush();
+
+  platform::RunLock lock;
+  if (lock.Take(dos_.Host(), kAddTextsLockFile) == platform::RunLock::Result::kBusy) {
+    Log(texts_.busy, kLogEndLine);
+    screen_.ErrorTone();
+    result_.refused = true;
+    ShowHint(screen_, texts_.notAdded, screen_.Colours().hint);
+    screen_.ReadKeyIntoLast();
+    return result_;
+  }
+
+  undo_.dos = &dos_;
+  undo_.base = base_;
+  undo_.newDatabase = request_.newDatabase;
+  signals_.emplace(undo_);
+
+  if (Start()) {
+    FileHandle list(dos_);
+    if (list.Open(kAddTextsSelectionFile, kOpenRead)) {
+      FileReader reader(dos_, list.Get(), 0, 4096);
+      ReadDocuments(reader);
+    }
+    list.Close();
+    dos_.Delete(kAddTextsSelectionFile);
+    FinishList();
+  } else {
+    dos_.Delete(kAddTextsSelectionFile);
+    if (result_.error != kRunOk) Log(texts_.writeError, kLogEndLine);
+    UndoRun(undo_);
+  }
+  signals_->Done();
+  lock.Release();
+
+  result_.added = result_.error == kRunOk && result_.documentsAdded > 0;
+  if (!result_.added) result_.documentsAdded = 0;
+  ShowHint(screen_, result_.added ? texts_.added : texts_.notAdded, screen_.Colours().hint);
+  screen_.ReadKeyIntoLast();
+  return result_;
+}
+
+bool AddTextsRun::Start() {
+  const std::string catalogPath = DatabaseFileName(base_, DbFile::kCatalog);
+  const std::string textPath = DatabaseFileName(base_, DbFile::kTextStore);
+  const std::string indexPath = DatabaseFileName(base_, DbFile::kLineIndex);
+  if (request_.newDatabase) {
+    if (!CreateDocumentFiles(dos_, base_).ok()) {
+      result_.error = kRunWriteError;
+      return false;
+    }
+  } else {
+    DatabaseHeader header;
+    if (ReadDatabaseHeader(dos_, base_, header).ok()) header_ = header;
+  }
+  if (!catalog_.Open(catalogPath, kOpenReadWrite) || !textStore_.Open(textPath, kOpenReadWrite) ||
+      !lineIndex_.Open(indexPath, kOpenReadWrite)) {
+    Log(texts_.noDatabase, kLogEndLine);
+    result_.error = kRunWriteError;
+    return false;
+  }
+  const int64_t catalogSize = FileSizeOf(dos_, catalog_.Get());
+  const int64_t textSize = FileSizeOf(dos_, textStore_.Get());
+  const int64_t indexSize = FileSizeOf(dos_, lineIndex_.Get());
+  if (catalogSize < 0 || textSize < 0 || indexSize < 0) {
+    result_.error = kRunWriteError;
+    return false;
+  }
+  undo_.catalogSize = static_cast<uint32_t>(catalogSize);
+  undo_.textSize = static_cast<uint32_t>(textSize);
+  undo_.indexSize = static_cast<uint32_t>(indexSize);
+  documents_ = static_cast<uint32_t>(catalogSize / kCatalogRecordSize);
+
+  // Only the documents from before the run take part in the duplicate test.
+  if (!request_.newDatabase) {
+    CatalogReader reader(dos_, catalog_.Get());
+    CatalogRecord record;
+    while (reader.Next(record)) known_.push_back({record.fileName, record.DateTime(), record.fileSize});
+    if (!reader.status().ok()) {
+      Log(texts_.noDatabase, kLogEndLine);
+      result_.error = kRunWriteError;
+      return false;
+    }
+  }
+
+  writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), undo_.textSize, undo_.indexSize);
+  words_.emplace(dos_, system_.work);
+  if (!words_->Create()) {
+    result_.error = kRunWriteError;
+    return false;
+  }
+  return true;
+}
+
+void AddTextsRun::ReadDocuments(FileReader& list) {
+  std::string path;
+  while (result_.error == kRunOk) {
+    signals_->Check();
+    uint8_t length = 0;
+    if (list.Read(&length, 1) != 1 || length == 0) return;
+    path.resize(length);
+    if (list.Read(path.data(), length) != length) return;
+    if (documents_ >= kMaxDocuments) {
+      Log(texts_.limit, kLogEndLine);
+      return;
+    }
+    if (!AddDocument(path)) return;
+    log_.Tick();
+  }
+}
+
+bool AddTextsRun::AskDuplicate() {
+  Log(texts_.duplicate, kLogOverwrite);
+  screen_.AttentionTone();
+  screen_.SetCursor(system_.logRow, system_.logColumn + static_cast<int>(texts_.duplicate.size()));
+  screen_.ShowCursor();
+  signals_->AllowWhileWaiting();
+  const uint8_t answer = static_cast<uint8_t>(screen_.ReadKeyIntoLast() & 0xFF);
+  signals_->HoldAgain();
+  screen_.HideCursor();
+  if (answer == 'j' || answer == 'J') {
+    Log(texts_.duplicateBlank, kLogOverwrite);
+    return true;
+  }
+  Log(texts_.duplicateRefused, kLogEndLine);
+  return false;
+}
+
+bool AddTextsRun::AddDocument(const std::string& path) {
+  const std::string fileName = FileNameOfPath(path);
+  FileHandle file(dos_);
+  if (!file.Open(path, kOpenRead)) {
+    Log(Padded(fileName, kNameWidth));
+    Log(texts_.cannotOpen, kLogEndLine);
+    return true;
+  }
+  Log(Padded(fileName, kNameWidth));
+
+  CatalogRecord record;
+  record.fileName = fileName;
+  const int32_t stamp = dos_.GetFileTime(file.Get());
+  if (stamp != -1) {
+    record.fileTime = static_cast<uint16_t>(stamp & 0xFFFF);
+    record.fileDate = static_cast<uint16_t>(static_cast<uint32_t>(stamp) >> 16);
+  }
+  const int32_t size = dos_.Seek(file.Get(), 0, kSeekEnd);
+  record.fileSize = size < 0 ? 0 : static_cast<uint32_t>(size);
+  dos_.Seek(file.Get(), 0, kSeekStart);
+
+  for (const KnownDocument& known : known_) {
+    if (known.fileName == record.fileName && known.dateTime == record.DateTime() && known.size == record.fileSize) {
+      if (!AskDuplicate()) return true;
+      break;
+    }
+  }
+
+  DetectedKind detected;
+  if (!DetectKind(dos_, file.Get(), path, detected)) {
+    Log(UnreadableText(), kLogEndLine);
+    return true;
+  }
+  Log(KindLogText(detected.kind));
+
+  // A first pass reads the whole document before anything is stored: it
+  // finds documents to skip or refuse, a line overflow and read errors, and
+  // whether six-bit packing gives every line back exactly. Where it does
+  // not (lines without CR LF), an ASCII document is stored run-length
+  // packed, which keeps its bytes.
+  uint16_t typeWord = detected.typeWord;
+  {
+    SourceReader first(dos_, file.Get(), detected.kind);
+    const HeaderStatus header = first.ReadHeader();
+    if (header != HeaderStatus::kOk) {
+      switch (header) {
+        case HeaderStatus::kPassword: Log(kPasswordText, kLogEndLine); break;
+        case HeaderStatus::kEmpty: Log(kEmptyTableText, kLogEndLine); break;
+        case HeaderStatus::kLineTooLong: Log(kLineTooLongText, kLogEndLine); break;
+        default: Log(UnreadableText(), kLogEndLine); break;
+      }
+      return true;
+    }
+    Log("... ");
+    LineStatus status;
+    bool exact = true;
+    while ((status = first.NextLine()) == LineStatus::kLine) {
+      if (detected.kind == kKindAscii && exact) {
+        const auto line = first.Line();
+        exact = PacksExactly(line.data(), line.size(), typeWord);
+      }
+    }
+    if (status == LineStatus::kOverflow) {
+      Log("", kLogEndLine);
+      Log(LineOverflowText(), kLogEndLine);
+      result_.error = kRunLineOverflow;
+      return false;
+    }
+    if (detected.kind == kKindWord) {
+      uint8_t chunk[kTailChunk];
+      while (first.ReadTail(chunk, kTailChunk) > 0) {
+      }
+    }
+    if (first.ReadFailed()) {
+      Log(UnreadableText(), kLogEndLine);
+      return true;
+    }
+    if (!exact) typeWord = kTypeAsciiRunPacked;
+  }
+  if (dos_.Seek(file.Get(), 0, kSeekStart) != 0) {
+    Log(UnreadableText(), kLogEndLine);
+    return true;
+  }
+
+  SourceReader reader(dos_, file.Get(), detected.kind);
+  bool failed = reader.ReadHeader() != HeaderStatus::kOk;
+  undo_.documentFilesChanged = true;
+  writer_->Begin(typeWord);
+  const auto& stored = reader.StoredHeader();
+  if (!stored.empty()) writer_->AddHeader(stored.data(), stored.size());
+  words_->StartDocument(documents_, detected.kind);
+
+  uint32_t lines = 0;
+  LineStatus status = LineStatus::kEnd;
+  while (!failed && (status = reader.NextLine()) == LineStatus::kLine) {
+    const auto line = reader.Line();
+    if (lines == 0) firstLine_.assign(line.begin(), line.end());
+    if (writer_->AddLine(line.data(), line.size()) == 0) {
+      failed = true;
+      break;
+    }
+    ++lines;
+    if (words_->AddLine(line) != kRunOk) {
+      failed = true;
+      break;
+    }
+    Log(Counter(texts_, lines, words_->DocumentWords()), kLogOverwrite);
+    if ((lines & 1023) == 0) log_.Tick();
+  }
+  if (lines == 0) firstLine_.clear();
+  if (!failed && words_->EndDocument() != kRunOk) failed = true;
+  if (!failed && detected.kind == kKindWord) {
+    uint8_t chunk[kTailChunk];
+    uint32_t n;
+    while ((n = reader.ReadTail(chunk, kTailChunk)) > 0) writer_->AddTail(chunk, n);
+  }
+  // The file changed between the two passes, or could no longer be read:
+  // its words may already be in the buckets, so the run cannot go on.
+  if (reader.ReadFailed() || status == LineStatus::kOverflow) failed = true;
+
+  record.title = MakeDocumentTitle(header_.NameDisplayMode(), detected.kind, firstLine_, fileName, record.fileDate,
+                                   request_.comment);
+  if (!writer_->End(record).ok()) failed = true;
+
+  if (failed) {
+    if (writer_->status().code() == ArchiveCode::kTooLarge) Log(texts_.tooLarge, kLogEndLine);
+    result_.error = kRunWriteError;
+    return false;
+  }
+  uint32_t number = 0;
+  if (!AppendCatalogRecord(dos_, catalog_.Get(), record, number).ok()) {
+    result_.error = kRunWriteError;
+    return false;
+  }
+  ++documents_;
+  ++result_.documentsAdded;
+  result_.wordsCounted += words_->DocumentWords();
+  Log(Counter(texts_, lines, words_->DocumentWords()), kLogEndLine);
+  return true;
+}
+
+void AddTextsRun::FinishList() {
+  if (result_.error == kRunOk && words_->Close() != kRunOk) result_.error = kRunWriteError;
+  if (result_.error != kRunOk) {
+    if (result_.error == kRunWriteError) Log(texts_.writeError, kLogEndLine);
+    catalog_.Close();
+    textStore_.Close();
+    lineIndex_.Close();
+    words_->Abort();
+    UndoRun(undo_);
+    return;
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "Gesamtzahl %s: %lld", texts_.words.c_str(),
+                static_cast<long long>(result_.wordsCounted));
+  Log(buffer, kLogEndLine);
+  const RunStatistics& stats = words_->Statistics();
+  if (stats.recordsWritten < stats.wordsCounted) {
+    std::snprintf(buffer, sizeof buffer, "Verdichtet: %lld", static_cast<long long>(stats.recordsWritten));
+    Log(buffer, kLogEndLine);
+  }
+  const bool closed = catalog_.Close() == 0 && textStore_.Close() == 0 && lineIndex_.Close() == 0;
+  if (!closed) {
+    result_.error = kRunWriteError;
+    Log(texts_.writeError, kLogEndLine);
+    words_->Abort();
+    UndoRun(undo_);
+    return;
+  }
+  signals_->Check();
+  if (result_.documentsAdded == 0) {
+    // Nothing was stored: the database stays as it was; a new one goes.
+    words_->Abort();
+    UndoRun(undo_);
+    return;
+  }
+  IndexSteps();
+}
+
+bool AddTextsRun::WriteEmptyIndex() {
+  for (DbFile file : {DbFile::kWordRecords, DbFile::kWordTexts, DbFile::kReferences}) {
+    FileHandle handle(dos_);
+    if (!handle.Create(DatabaseFileName(base_, file)) || handle.Close() != 0) return false;
+  }
+  Log(texts_.prefixTable);
+  DatabaseHeader written;
+  const Status s = BuildPrefixTable(dos_, base_, 0, 0, [this](int v) { LogPercent(system_, v); }, written);
+  Log("", kLogEndLine);
+  return s.ok();
+}
+
+bool AddTextsRun::BuildOrderFiles() {
+  undo_.orderStarted = true;
+  for (const bool title : {true, false}) {
+    Log(title ? texts_.titleOrder : texts_.nameOrder);
+    const Status s = BuildOrderFile(dos_, system_.work, base_, title ? OrderKind::kTitle : OrderKind::kName,
+                                    [this](int v) {
+                                      LogPercent(system_, v);
+                                      log_.Tick();
+                                    });
+    Log("", kLogEndLine);
+    Log("", kLogEndLine);
+    if (!s.ok()) return false;
+  }
+  return true;
+}
+
+void AddTextsRun::IndexSteps() {
+  PendingIndex pending(dos_, base_);
+  undo_.pending = &pending;
+  int error = kRunOk;
+
+  // The order files are rebuilt last; until the run is complete their old
+  // contents are kept aside so a failure can put them back.
+  if (!request_.newDatabase) {
+    for (size_t i = 0; i < kOrderFiles.size(); ++i) {
+      const std::string target = DatabaseFileName(base_, kOrderFiles[i]);
+      FileHandle probe(dos_);
+      if (!probe.Open(target, kOpenRead)) continue;
+      probe.Close();
+      if (!CopyFile(dos_, target, AsideName(base_, kOrderFiles[i])).ok()) error = kRunWriteError;
+      undo_.orderSaved[i] = true;
+    }
+  }
+
+  int maxWordLength = header_.MaxWordLength();
+  if (error == kRunOk && result_.wordsCounted > 0) {
+    IndexRunInput input;
+    input.newDatabase = request_.newDatabase;
+    input.headerMaxWordLength = header_.MaxWordLength();
+    input.headerByte1 = header_.byte1;
+    input.anyTableOverflowed = words_->AnyTableOverflowed();
+    IndexRunOutcome outcome;
+    error = FinishIndexRun(dos_, system_.work, base_, input, log_, outcome, &pending);
+    maxWordLength = outcome.maxWordLength;
+    if (error != kRunOk) undo_.pending = nullptr;  // already rolled back
+  } else if (error == kRunOk) {
+    // Documents without a single word still make a complete database: a
+    // new one gets an empty word index and its prefix table.
+    for (int bucket = 1; bucket <= kBucketCount; ++bucket) dos_.Delete(BucketFileName(bucket));
+    if (request_.newDatabase && !WriteEmptyIndex()) error = kRunWriteError;
+  }
+  signals_->Check();
+  if (error == kRunOk && !BuildOrderFiles()) error = kRunWriteError;
+  signals_->Check();
+
+  if (error != kRunOk) {
+    result_.error = kRunWriteError;
+    UndoRun(undo_);
+    Log(texts_.writeError, kLogEndLine);
+    return;
+  }
+  // Complete: nothing of the old state is needed any more.
+  signals_->Done();
+  undo_.pending = nullptr;
+  pending.Commit();
+  for (size_t i = 0; i < kOrderFiles.size(); ++i)
+    if (undo_.orderSaved[i]) dos_.Delete(AsideName(base_, kOrderFiles[i]));
+  undo_.orderSaved = {false, false};
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "Maximale %s: %d", platform::Cp437("Wortlänge").c_str(), maxWordLength);
+  Log(buffer, kLogEndLine);
+}
+
+}  // namespace
+
+AddTextsResult AddTexts(System& system, const AddTextsRequest& request) {
+  AddTextsRun run(system, request);
+  return run.Run();
+}
+
+}  // namespace bvx
