@@ -436,7 +436,8 @@ int HostFiles::ResolveParent(std::string_view dosPath, Location& where, std::str
   }
   size_t lastSeparator = rest.find_last_of("\\/");
   std::string_view last = lastSeparator == std::string_view::npos ? rest : rest.substr(lastSeparator + 1);
-  std::string_view middle = lastSeparator == std::string_view::npos ? std::string_view() : rest.substr(0, lastSeparator);
+  std::string_view middle =
+      lastSeparator == std::string_view::npos ? std::string_view() : rest.substr(0, lastSeparator);
   while (!middle.empty()) {
     size_t end = middle.find_first_of("\\/");
     std::string_view part = middle.substr(0, end);
@@ -769,7 +770,9 @@ int HostFiles::FindFirst(std::string_view pattern, uint8_t attributeMask, uint32
   const uint8_t hiddenBits = kAttributeHidden | kAttributeSystem | kAttributeDirectory;
   auto wanted = [&](uint8_t attribute) { return (attribute & hiddenBits & ~attributeMask) == 0; };
   auto describe = [](const struct stat& st, bool hidden, bool writable, FindEntry& e) {
-    e.attribute = S_ISDIR(st.st_mode) ? kAttributeDirectory : S_ISREG(st.st_mode) ? kAttributeArchive : kAttributeSystem;
+    e.attribute = S_ISDIR(st.st_mode)   ? kAttributeDirectory
+                  : S_ISREG(st.st_mode) ? kAttributeArchive
+                                        : kAttributeSystem;
     if (hidden) e.attribute |= kAttributeHidden;
     if (!S_ISDIR(st.st_mode) && !writable) e.attribute |= kAttributeReadOnly;
     e.stamp = ToDosDateTime(st.st_mtim.tv_sec);

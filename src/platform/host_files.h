@@ -8,8 +8,6 @@
 // PathTooLong() tells a refused over-long path apart from a missing one.
 #pragma once
 
-#include <sys/types.h>
-
 #include <array>
 #include <cstdint>
 #include <ctime>

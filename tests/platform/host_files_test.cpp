@@ -62,8 +62,9 @@ class HostFilesTest : public ::testing::Test {
 TEST_F(HostFilesTest, OpensNamesCaseInsensitivelyComponentByComponent) {
   Touch("Archiv/Texte/Brief.txt", "hallo");
   HostFiles& host = Host();
-  for (const char* path : {"C:\\ARCHIV\\TEXTE\\BRIEF.TXT", "c:\\archiv\\texte\\brief.txt", "\\Archiv\\TEXTE\\brief.TXT",
-                           "ARCHIV\\TEXTE\\BRIEF.TXT", "C:/ARCHIV/TEXTE/BRIEF.TXT", "C:\\ARCHIV\\.\\X\\..\\TEXTE\\BRIEF.TXT"})
+  for (const char* path : {"C:\\ARCHIV\\TEXTE\\BRIEF.TXT", "c:\\archiv\\texte\\brief.txt",
+                           "\\Archiv\\TEXTE\\brief.TXT", "ARCHIV\\TEXTE\\BRIEF.TXT", "C:/ARCHIV/TEXTE/BRIEF.TXT",
+                           "C:\\ARCHIV\\.\\X\\..\\TEXTE\\BRIEF.TXT"})
     EXPECT_EQ(ReadAll(host, path), "hallo") << path;
   EXPECT_EQ(ReadAll(host, "C:\\ARCHIV\\TEXTE\\FEHLT.TXT"), "error 2");
   EXPECT_EQ(ReadAll(host, "C:\\ARCHIV\\FEHLT\\BRIEF.TXT"), "error 3");

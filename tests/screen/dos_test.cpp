@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 class DosTest : public ::testing::Test {
  protected:
   DosTest()
-      : root_(test::MakeTempDir("dos")), host_({{'C', root_}, {'E', root_ + "/fehlt"}, {'G', "/dev"}}, root_), dos_(host_) {}
+      : root_(test::MakeTempDir("dos")),
+        host_({{'C', root_}, {'E', root_ + "/fehlt"}, {'G', "/dev"}}, root_),
+        dos_(host_) {}
 
   std::string root_;
   platform::HostFiles host_;
