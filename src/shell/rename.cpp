@@ -1,9 +1,9 @@
 #include "shell/rename.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
+#include "archive/file_set.h"
 #include "platform/cp437.h"
 #include "screen/frame.h"
 #include "screen/line_editor.h"
@@ -12,18 +12,10 @@
 namespace bvx {
 namespace {
 
-// The file set in the order the rename takes it.
-constexpr std::array<std::string_view, 10> kExtensions = {"$DC", "$TX", "$MX", "$WX", "$WB",
-                                                         "$WT", "$DB", "$DN", "$DS", "$VS"};
-
 // Length of the directory part, up to and including the last ':', '\' or '/'.
 size_t DirectoryLength(std::string_view name) {
   const size_t separator = name.find_last_of(":\\/");
   return separator == std::string_view::npos ? 0 : separator + 1;
-}
-
-std::string FileOf(std::string_view base, std::string_view extension) {
-  return std::string(base) + "." + std::string(extension);
 }
 
 void Refuse(Screen& screen, std::string_view text, uint8_t attribute) {
@@ -39,7 +31,7 @@ std::string RenamedDatabase(std::string_view databaseName, std::string_view newN
 }
 
 bool DatabaseNameTaken(Dos& dos, std::string_view databaseName, std::string_view newName) {
-  const int existing = dos.Open(FileOf(RenamedDatabase(databaseName, newName), "$DC"), kOpenRead);
+  const int existing = dos.Open(DatabaseFileName(RenamedDatabase(databaseName, newName), DbFile::kCatalog), kOpenRead);
   if (existing < 0) return false;
   dos.Close(existing);
   return true;
@@ -48,16 +40,16 @@ bool DatabaseNameTaken(Dos& dos, std::string_view databaseName, std::string_view
 RenameOutcome RenameDatabaseFiles(Dos& dos, std::string_view databaseName, std::string_view newName) {
   if (DatabaseNameTaken(dos, databaseName, newName)) return RenameOutcome::kNameTaken;
   const std::string target = RenamedDatabase(databaseName, newName);
-  std::vector<std::string_view> renamed;
-  for (std::string_view extension : kExtensions) {
-    if (dos.Rename(FileOf(databaseName, extension), FileOf(target, extension)) == 0) {
-      renamed.push_back(extension);
+  std::vector<DbFile> renamed;
+  for (const DbFile file : kRenameOrder) {
+    if (dos.Rename(DatabaseFileName(databaseName, file), DatabaseFileName(target, file)) == 0) {
+      renamed.push_back(file);
       continue;
     }
     if (dos.LastError() == kDosFileNotFound) continue;  // the set need not be complete ($VS is optional)
     // Half a renamed database would be two broken ones: put back what moved.
     for (auto it = renamed.rbegin(); it != renamed.rend(); ++it)
-      dos.Rename(FileOf(target, *it), FileOf(databaseName, *it));
+      dos.Rename(DatabaseFileName(target, *it), DatabaseFileName(databaseName, *it));
     return RenameOutcome::kFailed;
   }
   return RenameOutcome::kRenamed;
