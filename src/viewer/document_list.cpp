@@ -92,6 +92,11 @@ void DocumentList::DrawEntry(int32_t entry, int row) {
 
 void DocumentList::DrawPage() {
   ClearListArea(screen_);
+  const uint8_t normal = screen_.Colours().normal;
+  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
+    screen_.PutCell(row, 0, kVertical, normal);
+    screen_.PutCell(row, 79, kVertical, normal);
+  }
   for (int row = 0; row < kListRows && top_ + row < Total(); ++row) DrawEntry(top_ + row, row);
   DrawMarker(true);
   DrawCounter();
@@ -211,7 +216,9 @@ void DocumentList::FindAndSelect() {
   const int32_t entry = FindDocument(state_, state_.allDocumentsSorted);
   DrawKeyBar();
   if (entry < 0 || entry >= Total()) return;
-  if (entry > 20) {
+  // Entries beyond the first page come to row 10 (the first page has only
+  // 16 rows, so every entry from 16 on needs a later top).
+  if (entry >= kListRows) {
     top_ = entry - 10;
     row_ = 10;
   } else {
