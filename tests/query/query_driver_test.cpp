@@ -168,6 +168,28 @@ TEST(QuerySearch, HitLists) {
   }
 }
 
+// The probe sequence of the prefix search skips the end entry when the
+// entry count is a power of two; every word must still be found.
+TEST(QuerySearch, EveryWordFoundWithPrefixTablesOfTwoFourAndEightEntries) {
+  const std::vector<std::vector<std::string>> indexes = {
+      {"haus"},
+      {"auto", "baum", "hand", "haus"},
+      {"ab", "acker", "ad", "ba", "bbb", "ca", "cc", "ccz"},
+  };
+  const int entries[] = {2, 4, 8};
+  for (size_t t = 0; t < indexes.size(); ++t) {
+    std::vector<TestDocument> documents;
+    for (const std::string& word : indexes[t]) documents.push_back({"Dokument " + word, word, {word}});
+    for (const std::string& word : indexes[t]) {
+      SCOPED_TRACE(word);
+      QueryRun run(word + "{ENTER}", documents);
+      ASSERT_EQ(run.files.prefixEntries, entries[t]);
+      EXPECT_FALSE(run.Run());
+      EXPECT_EQ(run.ListRows(), std::vector<std::string>{"Dokument " + word});
+    }
+  }
+}
+
 TEST(QuerySearch, InputAndModeSurviveTheList) {
   QueryRun run("{F2}haus{ENTER}{ESC}", Corpus());
   EXPECT_FALSE(run.Run());
