@@ -1,0 +1,181 @@
+// A database assembled through the archive library: it keeps every
+// invariant, every document reads back line by line in both directions,
+// and each kind of damage is found by the check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "archive/byte_order.h"
+#include "archive/catalog.h"
+#include "archive/database_header.h"
+#include "archive/document_kind.h"
+#include "archive/document_reader.h"
+#include "archive/file_set.h"
+#include "archive/invariants.h"
+#include "archive/line_coding.h"
+#include "support/sample_database.h"
+#include "support/temp_drive.h"
+
+namespace bvx {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::vector<test::SampleDocument> Documents() {
+  std::vector<test::SampleDocument> docs;
+  docs.push_back({"BRIEF.TXT", "Brief an Anna", kTypeAscii, {"Liebe Anna,\r\n", "\r\n", "viele Gr\xE1\x94\xE1e\r\n", ""}});
+  std::vector<std::string> many;
+  for (int i = 0; i < 130; ++i) many.push_back("Zeile " + std::to_string(i) + " mit Text\r\n");
+  docs.push_back({"LANG.TXT", "Langer Text", kTypeAscii, many});
+  docs.push_back({"UNIX.TXT", "Zeilen mit LF", kTypeAsciiRunPacked, {"eins\n", "zwei\n", std::string(300, ' ') + "drei"}});
+  docs.push_back({"NOTIZ.DOC", "Word", kTypeWord, {"Ein Absatz, der ", "umbricht.\r\n", "Ende"}, std::string(128, '\x31'),
+                  std::string(3000, '\xA8') + "Rest"});
+  docs.push_back({"KUNDEN.DBF", "Kunden", kTypeDbase, {" Meier      Bonn ", "*Schulz     Köln "}, std::string(65, '\x03')});
+  docs.push_back({"ALT.TVX", "Tarvo", kTypeTarvo, {std::string("\x00\x05" "AAAH\x03", 7)}, "TVX\x08 2.10 \x00"});
+  return docs;
+}
+
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    docs_ = Documents();
+    ASSERT_TRUE(test::BuildSampleDatabase(drive_.dos, "C:\\ARCHIV", docs_, memory_).ok());
+  }
+
+  test::TempDrive drive_{"database"};
+  std::vector<uint8_t> memory_ = std::vector<uint8_t>(64000);
+  std::vector<test::SampleDocument> docs_;
+};
+
+std::string Describe(const std::vector<InvariantViolation>& violations) {
+  std::string text;
+  for (const auto& v : violations) text += v.detail + "; ";
+  return text;
+}
+
+TEST_F(DatabaseTest, KeepsEveryInvariant) {
+  EXPECT_EQ(Describe(CheckDatabase(drive_.dos, "C:\\ARCHIV")), "");
+}
+
+TEST_F(DatabaseTest, EveryDocumentReadsBackBothWays) {
+  const int dc = drive_.dos.Open("C:\\ARCHIV.$DC", kOpenRead);
+  const int tx = drive_.dos.Open("C:\\ARCHIV.$TX", kOpenRead);
+  const int db = drive_.dos.Open("C:\\ARCHIV.$DB", kOpenRead);
+  ASSERT_EQ(CountDocuments(drive_.dos, dc), static_cast<int32_t>(docs_.size()));
+  DocumentReader reader(drive_.dos, tx, db);
+  for (uint32_t d = 0; d < docs_.size(); ++d) {
+    CatalogRecord record;
+    ASSERT_TRUE(ReadCatalogRecord(drive_.dos, dc, d, record).ok());
+    EXPECT_EQ(record.fileName, docs_[d].fileName);
+    ASSERT_TRUE(reader.Open(record).ok()) << d;
+    std::vector<Bytes> forward;
+    StoredLine line;
+    Bytes decoded;
+    while (!reader.AtEnd()) {
+      ASSERT_TRUE(reader.Next(line).ok());
+      ASSERT_TRUE(UnpackLine(line.body.data(), line.body.size(), record.typeWord, decoded));
+      forward.push_back(decoded);
+    }
+    std::vector<Bytes> backward;
+    while (!reader.AtStart()) {
+      ASSERT_TRUE(reader.Previous(line).ok());
+      ASSERT_TRUE(UnpackLine(line.body.data(), line.body.size(), record.typeWord, decoded));
+      backward.insert(backward.begin(), decoded);
+    }
+    EXPECT_EQ(forward, backward) << d;
+    ASSERT_EQ(forward.size(), docs_[d].lines.size()) << d;
+    for (size_t k = 0; k < forward.size(); ++k) {
+      const std::string& source = docs_[d].lines[k];
+      Bytes expected(source.begin(), source.end());
+      // Six-bit lines without CR LF come back with CR LF from their fill codes,
+      // except Word lines, whose length byte cuts it off.
+      PackedLine packed;
+      ASSERT_TRUE(PackLine(expected.data(), expected.size(), record.typeWord, packed).ok());
+      if (!packed.exact) expected.insert(expected.end(), {0x0D, 0x0A});
+      EXPECT_EQ(forward[k], expected) << d << " line " << k;
+    }
+    Bytes header;
+    ASSERT_TRUE(reader.ReadHeader(header).ok());
+    EXPECT_EQ(std::string(header.begin(), header.end()), docs_[d].header);
+    if (DocumentKind(record.typeWord) == kKindWord) {
+      Bytes tail;
+      ASSERT_TRUE(reader.ReadWordTail(tail).ok());
+      EXPECT_EQ(std::string(tail.begin(), tail.end()), docs_[d].tail);
+    }
+  }
+  for (const int h : {dc, tx, db}) drive_.dos.Close(h);
+}
+
+// Each spoiling of one file must be reported as the matching invariant.
+struct Damage {
+  const char* name;
+  const char* file;
+  void (*spoil)(Bytes&);
+  Invariant expected;
+};
+
+TEST_F(DatabaseTest, DamageIsFound) {
+  const Damage cases[] = {
+      {"catalog remainder", "ARCHIV.$DC", [](Bytes& b) { b.push_back(0); }, Invariant::kCatalogSize},
+      {"stretch beyond the text store", "ARCHIV.$DC", [](Bytes& b) { PutLe32(&b[129 + 30], 0x7FFFFF); }, Invariant::kDocument},
+      {"line count too high", "ARCHIV.$DC", [](Bytes& b) { PutLe32(&b[2], 5); }, Invariant::kDocument},
+      {"line index entry moved", "ARCHIV.$DB", [](Bytes& b) { PutLe32(&b[4 * 2], GetLe32(&b[4 * 2]) + 3); }, Invariant::kDocument},
+      {"line header changed", "ARCHIV.$TX", [](Bytes& b) { b[1] ^= 0x10; }, Invariant::kDocument},
+      {"title order short", "ARCHIV.$DS", [](Bytes& b) { b.resize(b.size() - 2); }, Invariant::kOrderFile},
+      {"name order twice the same", "ARCHIV.$DN", [](Bytes& b) { b[2] = b[0], b[3] = b[1]; }, Invariant::kOrderFile},
+      {"name order unsorted", "ARCHIV.$DN", [](Bytes& b) { std::swap(b[0], b[2]), std::swap(b[1], b[3]); }, Invariant::kOrderFile},
+      {"format mark clear", "ARCHIV.$MX", [](Bytes& b) { b[0] &= 0x7F; }, Invariant::kHeader},
+      {"word count", "ARCHIV.$MX", [](Bytes& b) { PutLe32(&b[2], GetLe32(&b[2]) + 1); }, Invariant::kPrefixTable},
+      {"maximum word length", "ARCHIV.$MX", [](Bytes& b) { b[0] = 0x80 | 2; }, Invariant::kHeader},
+      {"prefix entry", "ARCHIV.$MX", [](Bytes& b) { PutLe32(&b[6 + 6 + 2], GetLe32(&b[6 + 6 + 2]) + 1); }, Invariant::kPrefixTable},
+      {"reference beyond the catalog", "ARCHIV.$WB", [](Bytes& b) { PutLe16(&b[0], 6); }, Invariant::kReferenceList},
+      {"reference list beyond its file", "ARCHIV.$WX", [](Bytes& b) { PutLe32(&b[1], 0x100000); }, Invariant::kWordIndex},
+      {"words out of order", "ARCHIV.$WT", [](Bytes& b) { b[0] = 'z'; }, Invariant::kWordIndex},
+      {"word record cut", "ARCHIV.$WX", [](Bytes& b) { b.resize(b.size() - 1); }, Invariant::kWordIndex},
+  };
+  for (const auto& c : cases) {
+    const Bytes original = drive_.Bytes(c.file);
+    Bytes spoilt = original;
+    c.spoil(spoilt);
+    drive_.Put(c.file, spoilt);
+    const std::vector<InvariantViolation> found = CheckDatabase(drive_.dos, "C:\\ARCHIV");
+    EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const auto& v) { return v.what == c.expected; }))
+        << c.name << ": " << Describe(found);
+    drive_.Put(c.file, original);
+  }
+  EXPECT_TRUE(CheckDatabase(drive_.dos, "C:\\ARCHIV").empty());
+}
+
+TEST_F(DatabaseTest, MissingFilesAreNamed) {
+  ASSERT_EQ(drive_.dos.Delete("C:\\ARCHIV.$DN"), 0);
+  const auto found = CheckDatabase(drive_.dos, "C:\\ARCHIV");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].what, Invariant::kMissingFile);
+  EXPECT_EQ(found[0].detail, "$DN");
+}
+
+TEST_F(DatabaseTest, RenameAndDeleteTheWholeSet) {
+  drive_.Put("ARCHIV.$VS", {'H', 'i'});
+  EXPECT_EQ(RenameFileSet(drive_.dos, "C:\\ARCHIV", "C:\\NEU"), 10);
+  EXPECT_FALSE(drive_.Exists("ARCHIV.$DC"));
+  EXPECT_TRUE(CheckDatabase(drive_.dos, "C:\\NEU").empty());
+  ASSERT_EQ(drive_.dos.Delete("C:\\NEU.$VS"), 0);
+  EXPECT_EQ(RenameFileSet(drive_.dos, "C:\\NEU", "C:\\ARCHIV"), 9);
+  EXPECT_EQ(DeleteFileSet(drive_.dos, "C:\\ARCHIV"), 9);
+  for (const DbFile f : kRenameOrder) EXPECT_FALSE(drive_.Exists("ARCHIV." + std::string(Extension(f))));
+}
+
+TEST_F(DatabaseTest, HeaderReadsAsWritten) {
+  DatabaseHeader header;
+  ASSERT_TRUE(ReadDatabaseHeader(drive_.dos, "C:\\ARCHIV", header).ok());
+  EXPECT_TRUE(header.CurrentFormat());
+  EXPECT_FALSE(header.ChangeProtected());
+  EXPECT_EQ(header.NameDisplayMode(), 0);
+  EXPECT_EQ(header.wordCount, drive_.Bytes("ARCHIV.$WX").size() / 11);
+  EXPECT_EQ(ReadDatabaseHeader(drive_.dos, "C:\\FEHLT", header).code(), ArchiveCode::kOpenFailed);
+}
+
+}  // namespace
+}  // namespace bvx
