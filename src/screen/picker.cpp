@@ -418,11 +418,19 @@ int Picker::Run(std::string& chosenName, int* markedCount) {
         result = kPickChosen;
         running = false;
         break;
-      case Action::kNewMask:
+      case Action::kNewMask: {
         ShowHint(screen_, "Neue Suchmaske eingeben:", screen_.Colours().hint);
-        EditLine(screen_, kHintRow, 38, mask_, 13, screen_.Colours().input);
-        UpperCaseAscii(mask_);
+        std::string mask = mask_;
+        EditLine(screen_, kHintRow, 38, mask, 13, screen_.Colours().input);
+        UpperCaseAscii(mask);
+        // A mask is a name pattern within this directory; a path in it would
+        // list files of another directory under this one's name.
+        if (mask.find_first_of(":\\/") == std::string::npos)
+          mask_ = mask;
+        else
+          screen_.ErrorTone();
         break;
+      }
     }
   }
   WriteSelection(std::string(1, '\0'));

@@ -376,6 +376,14 @@ TEST(Picker, NewMaskIsAskedForAndUpperCased) {
   EXPECT_EQ(ListRow(t, 2), Padded(" C.TXT"));
   EXPECT_EQ(ListRow(t, 3), Padded(""));
 
+  // A path in the mask is refused; the old mask stays.
+  TestSystem path("{F1}{CTRL-ENTER}..\\*.*{ENTER}");
+  path.Touch("T/A.TXT");
+  path.Touch("OBEN.TXT");
+  ASSERT_TRUE(RunOn(path, "C:\\T", FileRequest(kPickMarkFiles)).exhausted);
+  EXPECT_EQ(path.Text(4, 62, 9), "Such:*.* ");
+  EXPECT_EQ(ListRow(path, 1), Padded(" A.TXT"));
+
   TestSystem asking("{F1}");
   asking.Touch("T/A.TXT");
   ASSERT_TRUE(RunOn(asking, "C:\\T", FileRequest(kPickMarkFiles)).exhausted);
