@@ -41,11 +41,15 @@ void SortArea::Sort(const ProgressFn& show) {
   auto greater = [this](uint32_t i, uint32_t j) {
     const uint8_t* a = base_ + OffsetAt(i);
     const uint8_t* b = base_ + OffsetAt(j);
-    // Words end in a NUL, which sorts below every word byte: one compare
-    // over the shorter word and its NUL orders both the bytes and the lengths.
+    // Words end in a NUL, which sorts below every word byte: one pass over
+    // the shorter word and its NUL orders both the bytes and the lengths.
+    // Words mostly differ in their first bytes, so a plain loop beats a
+    // library call here.
     const size_t n = std::min(a[0], b[0]) + 1u;
-    int c = std::memcmp(a + kOccurrenceHeaderSize, b + kOccurrenceHeaderSize, n);
-    if (c != 0) return c > 0;
+    const uint8_t* wa = a + kOccurrenceHeaderSize;
+    const uint8_t* wb = b + kOccurrenceHeaderSize;
+    for (size_t k = 0; k < n; ++k)
+      if (wa[k] != wb[k]) return wa[k] > wb[k];
     return static_cast<int32_t>(GetLe32(a + 1)) > static_cast<int32_t>(GetLe32(b + 1));
   };
   auto swap = [this](uint32_t i, uint32_t j) {

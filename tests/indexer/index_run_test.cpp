@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@
 #include "archive/word_reader.h"
 #include "indexer/file_handle.h"
 #include "indexer/pending_index.h"
+#include "indexer/plain_text.h"
 #include "indexer/run_words.h"
+#include "indexer/word_scanner.h"
 #include "indexer/work_files.h"
 #include "recording_log.h"
 #include "platform/cp437.h"
@@ -217,6 +221,82 @@ TEST_F(IndexRunTest, PendingIndexUndoesAndKeeps) {
   PendingIndex pending(drive.dos, kBase);
   ASSERT_EQ(Run({{"neu"}}, 1, false), kRunOk);  // commits at once
   EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"alt", {0}}, {"neu", {1}}}));
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+}
+
+class WordSet : public WordConsumer {
+ public:
+  bool Word(std::span<const uint8_t> word, int) override {
+    words.emplace(word.begin(), word.end());
+    return true;
+  }
+  std::set<std::string> words;
+};
+
+// Random documents over a small vocabulary with numbers, dates, umlauts and
+// hyphenated line ends.
+std::vector<Document> RandomDocuments(int count, std::mt19937& random) {
+  const std::vector<std::string> vocabulary = {
+      "Haus", "haus", "Garten", "und", "oder", "\x8E" "rger", "\x81" "ber", "Stra\xE1" "e", "zahlen", "1.000",
+      "3,5",  "12.03.1990", "Meier-M\x81ller", "-abc-", "Dr.Meier", "Zusammen", "arbeit", "x", "Tor", "Zaun"};
+  std::vector<Document> docs;
+  for (int d = 0; d < count; ++d) {
+    Document doc;
+    std::string line;
+    for (int w = 0, n = 5 + random() % 200; w < n; ++w) {
+      std::string word = vocabulary[random() % vocabulary.size()];
+      if (random() % 3 == 0) word += std::to_string(random() % 400);  // many distinct words
+      if (random() % 15 == 0) {
+        doc.push_back(line + " " + word + "-\r\n");  // hyphenated line end
+        line.clear();
+        continue;
+      }
+      line += " " + word;
+      if (random() % 9 == 0) {
+        doc.push_back(line + ".\r\n");
+        line.clear();
+      }
+    }
+    doc.push_back(line);
+    docs.push_back(doc);
+  }
+  return docs;
+}
+
+// What the tokeniser yields for the documents, as an index.
+void AddExpected(const std::vector<Document>& docs, uint32_t first, Index& expected) {
+  std::vector<uint8_t> plain;
+  for (size_t d = 0; d < docs.size(); ++d) {
+    WordScanner scanner;
+    WordSet set;
+    scanner.StartDocument(kKindAscii);
+    for (const std::string& line : docs[d]) {
+      MakePlainText(kKindAscii, {reinterpret_cast<const uint8_t*>(line.data()), line.size()}, plain);
+      if (!plain.empty()) scanner.ScanLine(plain, set);
+    }
+    scanner.FinishDocument(set);
+    for (const std::string& w : set.words) expected[w].push_back(static_cast<uint16_t>(first + d));
+  }
+}
+
+TEST_F(IndexRunTest, RunsInASmallWorkMemoryIndexEveryPair) {
+  // 3000 bytes of work memory: document tables overflow, every bucket needs
+  // many run files and their merges, and four runs are merged one by one.
+  std::mt19937 random(5);
+  Index expected;
+  uint32_t first = 0;
+  int merges = 0;
+  for (int run = 0; run < 4; ++run) {
+    std::vector<Document> docs = RandomDocuments(60, random);
+    ASSERT_EQ(Run(docs, first, run == 0, 0, 3000), kRunOk);
+    merges += outcome.sort.runMerges;
+    AddExpected(docs, first, expected);
+    first += static_cast<uint32_t>(docs.size());
+  }
+  EXPECT_GT(merges, 0);
+  EXPECT_TRUE(log.Contains("Verdichten"));
+  EXPECT_EQ(ReadIndex(drive.dos, kBase), expected);
+  CheckedHeader();
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
 
