@@ -138,6 +138,8 @@ void PackSixBitLine(const uint8_t* line, size_t n, uint16_t typeWord, PackedLine
   };
 
   const std::vector<Token> tokens = Tokenize(line, n);
+  size_t covered = 0;
+  for (const Token& t : tokens) covered += SourceBytes(t);
   std::vector<Token> record;
   size_t recordCodes = 0;
   for (const Token& t : tokens) {
@@ -154,7 +156,7 @@ void PackSixBitLine(const uint8_t* line, size_t n, uint16_t typeWord, PackedLine
   }
   const size_t lastCodes = emit(record);
   const bool endsWithLineEnd = !record.empty() && record.back().kind == TokenKind::kLineEnd;
-  out.exact = endsWithLineEnd || lastCodes % 4 == 0 || kind == kKindWord;
+  out.exact = covered == n && (endsWithLineEnd || lastCodes % 4 == 0 || kind == kKindWord);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ struct PackedLine {
   // True when decoding the records gives back exactly the line. Six-bit
   // packing of a line that does not end in CR LF adds CR LF through the
   // fill codes of its last group, except where the codes fill it exactly
-  // or (Word) the length byte cuts them off again.
+  // or (Word) the length byte cuts them off again. Bytes after a CR LF
+  // inside the line are not coded at all (line readers end lines there).
   bool exact = true;
 };
 
