@@ -121,16 +121,18 @@ TEST_F(SourceReaderTest, TarvoHeaderRecordsAndLines) {
   for (const std::string version : {" 2.05 ", " 2.10 ", " 1.90 "}) {
     Bytes header = TarvoHeader(version);
     Bytes file = header;
-    Bytes l1 = TarvoLine("Erste Zeile"), l2 = TarvoLine("");
-    file.insert(file.end(), l1.begin(), l1.end());
-    file.insert(file.end(), l2.begin(), l2.end());
+    // Enough lines to pass several buffer refills: the line check before
+    // the first line reads ahead and must come back to the first line.
+    std::vector<Bytes> lines = {TarvoLine("Erste Zeile"), TarvoLine("")};
+    for (int i = 0; i < 12; ++i) lines.push_back(TarvoLine(std::string(1000 + i, static_cast<char>('a' + i))));
+    for (const Bytes& line : lines) file.insert(file.end(), line.begin(), line.end());
     file.insert(file.end(), {0xFF, 0xFF, 'r', 'e', 's', 't'});
     ReadResultSet r = Read(file, "BRIEF.TVX");
     EXPECT_EQ(r.kind.kind, kKindTarvo);
     EXPECT_EQ(r.kind.typeWord, 0x0001);
     ASSERT_EQ(r.header, HeaderStatus::kOk);
     EXPECT_EQ(r.storedHeader, header) << version;
-    EXPECT_EQ(r.lines, (std::vector<Bytes>{l1, l2})) << version;
+    EXPECT_EQ(r.lines, lines) << version;
   }
 }
 
