@@ -113,6 +113,7 @@ struct RunUndo {
   PendingIndex* pending = nullptr;   // the index steps' undo, once they ran
   std::array<bool, 2> orderSaved = {false, false};  // $DS, $DN copied aside
   bool orderStarted = false;
+  platform::RunLock* lock = nullptr;  // released when a signal ends the program
 };
 
 constexpr std::array<DbFile, 2> kOrderFiles = {DbFile::kTitleOrder, DbFile::kNameOrder};
@@ -138,6 +139,7 @@ void DeleteRunWorkFiles(Dos& dos) {
                                 kMergedReferences})
     dos.Delete(dos.WorkPath(name));
   dos.Delete(dos.WorkPath(kOrderWorkFile));
+  dos.Delete(kAddTextsSelectionFile);
 }
 
 // Puts the database back; the work files of the run are deleted.
@@ -176,7 +178,13 @@ void UndoRun(RunUndo& undo) {
 class SignalPoints {
  public:
   explicit SignalPoints(RunUndo& undo) {
-    platform::SetTerminationHook([&undo] { UndoRun(undo); });
+    // Also without a terminal (a key script): a run must never be cut off
+    // half-done.
+    platform::InstallTerminationHandlers();
+    platform::SetTerminationHook([&undo] {
+      UndoRun(undo);
+      if (undo.lock != nullptr) undo.lock->Release();
+    });
     defer_.emplace();
   }
   ~SignalPoints() {
@@ -221,6 +229,11 @@ class AddTextsRun {
   bool BuildOrderFiles();
   bool WriteEmptyIndex();
   void Log(std::string_view text, int mode = kLogContinue) { LogLine(system_, text, mode); }
+  // A message of its own: on a new line when the current one has text.
+  void LogMessage(std::string_view text) {
+    if (system_.logColumn != 2) Log("", kLogEndLine);
+    Log(text, kLogEndLine);
+  }
 
   System& system_;
   Screen& screen_;
@@ -265,6 +278,7 @@ AddTextsResult AddTextsRun::Run() {
   undo_.dos = &dos_;
   undo_.base = base_;
   undo_.newDatabase = request_.newDatabase;
+  undo_.lock = &lock;
   signals_.emplace(undo_);
 
   if (Start()) {
@@ -278,7 +292,7 @@ AddTextsResult AddTextsRun::Run() {
     FinishList();
   } else {
     dos_.Delete(kAddTextsSelectionFile);
-    if (result_.error != kRunOk) Log(texts_.writeError, kLogEndLine);
+    if (result_.error != kRunOk) LogMessage(texts_.writeError);
     UndoRun(undo_);
   }
   signals_->Done();
@@ -502,7 +516,7 @@ bool AddTextsRun::AddDocument(const std::string& path) {
   if (!writer_->End(record).ok()) failed = true;
 
   if (failed) {
-    if (writer_->status().code() == ArchiveCode::kTooLarge) Log(texts_.tooLarge, kLogEndLine);
+    if (writer_->status().code() == ArchiveCode::kTooLarge) LogMessage(texts_.tooLarge);
     result_.error = kRunWriteError;
     return false;
   }
@@ -521,7 +535,7 @@ bool AddTextsRun::AddDocument(const std::string& path) {
 void AddTextsRun::FinishList() {
   if (result_.error == kRunOk && words_->Close() != kRunOk) result_.error = kRunWriteError;
   if (result_.error != kRunOk) {
-    if (result_.error == kRunWriteError) Log(texts_.writeError, kLogEndLine);
+    if (result_.error == kRunWriteError) LogMessage(texts_.writeError);
     catalog_.Close();
     textStore_.Close();
     lineIndex_.Close();
@@ -541,7 +555,7 @@ void AddTextsRun::FinishList() {
   const bool closed = catalog_.Close() == 0 && textStore_.Close() == 0 && lineIndex_.Close() == 0;
   if (!closed) {
     result_.error = kRunWriteError;
-    Log(texts_.writeError, kLogEndLine);
+    LogMessage(texts_.writeError);
     words_->Abort();
     UndoRun(undo_);
     return;
@@ -626,7 +640,7 @@ void AddTextsRun::IndexSteps() {
   if (error != kRunOk) {
     result_.error = kRunWriteError;
     UndoRun(undo_);
-    Log(texts_.writeError, kLogEndLine);
+    LogMessage(texts_.writeError);
     return;
   }
   // Complete: nothing of the old state is needed any more.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/catalog.h"
+#include "archive/document_kind.h"
 #include "archive/document_reader.h"
 #include "archive/file_set.h"
 #include "archive/file_stream.h"

@@ -1,0 +1,196 @@
+// Adding runs that fail half-way: a full disk while the documents are read
+// and while the words are sorted (a small tmpfs), and the program killed
+// with SIGTERM in the middle of a run. Afterwards the database is byte for
+// byte what it was, or a new database is gone, and no work file remains.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "indexer/add_texts.h"
+#include "indexer/add_texts_support.h"
+#include "screen/test_system.h"
+
+namespace bvx {
+namespace {
+
+using test::CrLf;
+using test::TestSystem;
+
+const std::string kBase = "C:\\ARCHIV";
+
+std::map<std::string, std::string> DatabaseBytes(const std::string& dir) {
+  auto files = test::DirectoryBytes(dir);
+  std::erase_if(files, [](const auto& file) { return file.first.rfind("ARCHIV.", 0) != 0; });
+  return files;
+}
+
+bool OnlyDatabaseAndSources(const std::string& dir, const std::vector<std::string>& allowed) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("ARCHIV.", 0) == 0) continue;
+    if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+      ADD_FAILURE() << "left behind: " << name;
+      return false;
+    }
+  }
+  return true;
+}
+
+// `words` distinct words, ten to a line.
+std::string ManyWords(int words, const std::string& stem) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (int i = 0; i < words; ++i) {
+    line += stem + std::to_string(i) + "x ";
+    if (i % 10 == 9) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return CrLf(lines);
+}
+
+// The current directory (drive C, where the database and the work files
+// live) is a tmpfs of `size` bytes; the sources lie on drive D.
+class SmallDisk : public ::testing::Test {
+ protected:
+  void Mount(size_t size) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    sources = test::MakeTempDir("src");
+    sys = std::make_unique<TestSystem>("{ENTER}{ENTER}{ENTER}", std::vector<platform::Drive>{{'D', sources}});
+    const std::string options = "size=" + std::to_string(size);
+    if (mount("tmpfs", sys->root.c_str(), "tmpfs", 0, options.c_str()) != 0)
+      GTEST_SKIP() << "cannot mount a tmpfs here";
+    mounted = true;
+    root = sys->root;
+  }
+  void TearDown() override {
+    sys.reset();
+    if (mounted) umount2(root.c_str(), MNT_DETACH);
+  }
+  AddTextsResult Add(const std::vector<std::string>& names, bool newDatabase) {
+    root = sys->root;
+    std::vector<std::string> paths;
+    for (const auto& name : names) paths.push_back("D:\\" + name);
+    test::WriteHostFile(sys->root + "/$$ZWLIST", test::SelectionFile(paths));
+    sys->system->logRow = 4;
+    return AddTexts(*sys->system, AddTextsRequest{kBase, newDatabase, ""});
+  }
+  std::string LogArea() {
+    std::string out;
+    for (int row = 4; row <= 21; ++row) out += sys->Text(row, 1, 78) + "\n";
+    return out;
+  }
+
+  std::string sources;
+  std::string root;
+  std::unique_ptr<TestSystem> sys;
+  bool mounted = false;
+};
+
+struct DiskCase {
+  const char* name;
+  size_t disk;     // bytes of the tmpfs
+  int words;       // distinct words of the big document
+  const char* step;  // a text the log shows for the step that failed
+};
+
+class SmallDiskCases : public SmallDisk, public ::testing::WithParamInterface<DiskCase> {};
+
+// The text store does not fit (reading), or the sort's output does not
+// fit beside the bucket files (indexing): for a new database and for an
+// existing one.
+TEST_P(SmallDiskCases, WriteErrorCutsBack) {
+  const DiskCase& c = GetParam();
+  Mount(c.disk);
+  root = sys->root;
+  test::WriteHostFile(sources + "/KLEIN.TXT", CrLf({"Ein kleiner Text"}));
+  test::WriteHostFile(sources + "/GROSS.TXT", ManyWords(c.words, "wort"));
+
+  const AddTextsResult fresh = Add({"KLEIN.TXT", "GROSS.TXT"}, true);
+  EXPECT_EQ(fresh.error, 99);
+  EXPECT_FALSE(fresh.added);
+  const std::string log = LogArea();
+  EXPECT_NE(log.find("Schreibfehler, oder der Plattenplatz reicht nicht!"), std::string::npos) << log;
+  EXPECT_NE(log.find(c.step), std::string::npos) << log;
+  EXPECT_TRUE(DatabaseBytes(root).empty());
+  EXPECT_TRUE(OnlyDatabaseAndSources(root, {}));
+
+  ASSERT_TRUE(Add({"KLEIN.TXT"}, true).added);
+  const auto before = DatabaseBytes(root);
+  const AddTextsResult existing = Add({"GROSS.TXT"}, false);
+  EXPECT_EQ(existing.error, 99);
+  EXPECT_EQ(DatabaseBytes(root), before);
+  EXPECT_TRUE(OnlyDatabaseAndSources(root, {}));
+  EXPECT_EQ(test::Violations(*sys->dos, kBase), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, SmallDiskCases,
+                         ::testing::Values(DiskCase{"reading", 96 * 1024, 30000, "GROSS.TXT"},
+                                           DiskCase{"sorting", 800 * 1024, 20000, "PASS:"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// SIGTERM while the program adds texts: the program ends by the signal and
+// the database is as before the run, without work files.
+TEST(AddTextsSignal, TerminationCutsTheRunBack) {
+  TestSystem sys("{ENTER}");
+  test::WriteHostFile(sys.root + "/ERST.TXT", CrLf({"Der erste Text"}));
+  test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile({"C:\\ERST.TXT"}));
+  ASSERT_TRUE(AddTexts(*sys.system, AddTextsRequest{kBase, true, ""}).added);
+  std::filesystem::remove(sys.root + "/ERST.TXT");
+  const auto before = DatabaseBytes(sys.root);
+
+  std::vector<std::string> sources;
+  for (int i = 0; i < 1500; ++i) {
+    const std::string name = "T" + std::to_string(i) + ".TXT";
+    test::WriteHostFile(sys.root + "/" + name, ManyWords(400, "w" + std::to_string(i) + "q"));
+    sources.push_back(name);
+  }
+  test::WriteStandardPrt(sys.root);
+  sources.push_back("STANDARD.PRT");
+  const std::string keys = sys.root + "/../keys-" + std::to_string(getpid());
+  test::WriteHostFile(keys, "2{ENTER}{INS}{ESC}jKommentar{ENTER}{DUMP}{ENTER}{ESC}");
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(sys.root.c_str()) != 0) _exit(127);
+    setenv("BVX_KEYS", keys.c_str(), 1);
+    setenv("BVX_SCREEN", (keys + ".dump").c_str(), 1);
+    unsetenv("BVX_DRIVES");
+    unsetenv("BVX_NET");
+    unsetenv("BVX_TEMP");
+    freopen("/dev/null", "w", stdout);
+    execl(BVX_BINARY, "BELVOX.EXE", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Wait until the run has stored some of the documents.
+  const std::string catalog = sys.root + "/ARCHIV.$DC";
+  const auto startSize = before.at("ARCHIV.$DC").size();
+  bool running = false;
+  for (int i = 0; i < 12000 && !running; ++i) {
+    std::error_code error;
+    running = std::filesystem::file_size(catalog, error) > startSize + 20 * 129;
+    if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!running) kill(child, SIGKILL);
+  ASSERT_TRUE(running) << "the run did not start: " << test::ReadHostFile(keys + ".dump");
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::filesystem::remove(keys);
+  std::filesystem::remove(keys + ".dump");
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(DatabaseBytes(sys.root), before);
+  EXPECT_TRUE(OnlyDatabaseAndSources(sys.root, sources));
+}
+
+}  // namespace
+}  // namespace bvx
