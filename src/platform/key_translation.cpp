@@ -175,4 +175,45 @@ uint16_t BiosKeyForAlt(char32_t character) {
   return 0;
 }
 
+void TypedCharacterDecoder::GiveUp(std::u32string& out) {
+  for (int i = 0; i < length_; ++i) out += static_cast<char32_t>(bytes_[i]);
+  length_ = 0;
+  expected_ = 0;
+}
+
+void TypedCharacterDecoder::Flush(std::u32string& out) { GiveUp(out); }
+
+void TypedCharacterDecoder::Feed(uint8_t byte, std::u32string& out) {
+  if (length_ > 0) {
+    // The second byte's range excludes overlong forms, surrogates and code
+    // points above U+10FFFF.
+    uint8_t low = 0x80;
+    uint8_t high = 0xBF;
+    if (length_ == 1) {
+      if (bytes_[0] == 0xE0) low = 0xA0;
+      if (bytes_[0] == 0xED) high = 0x9F;
+      if (bytes_[0] == 0xF0) low = 0x90;
+      if (bytes_[0] == 0xF4) high = 0x8F;
+    }
+    if (byte >= low && byte <= high) {
+      bytes_[length_++] = byte;
+      if (length_ < expected_) return;
+      char32_t code = bytes_[0] & (0xFF >> (expected_ + 1));
+      for (int i = 1; i < expected_; ++i) code = code << 6 | (bytes_[i] & 0x3F);
+      out += code;
+      length_ = 0;
+      expected_ = 0;
+      return;
+    }
+    GiveUp(out);
+  }
+  if (byte >= 0xC2 && byte <= 0xF4) {
+    bytes_[0] = byte;
+    length_ = 1;
+    expected_ = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    return;
+  }
+  out += static_cast<char32_t>(byte);  // ASCII, or a byte that cannot start UTF-8
+}
+
 }  // namespace bvx::platform

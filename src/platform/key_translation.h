@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace bvx::platform {
@@ -67,5 +68,28 @@ uint16_t BiosKeyForCharacter(char32_t character);
 // by it: letters (either case) and digits; 0 for anything else, and the
 // caller then delivers Escape and the character on their own.
 uint16_t BiosKeyForAlt(char32_t character);
+
+// Assembles the bytes a terminal sends for typed characters: UTF-8, with a
+// byte that cannot be part of UTF-8 taken as a Latin-1 character (what a
+// terminal in a Latin-1 locale sends for "ä"), so one stray byte never
+// swallows the keys after it.
+class TypedCharacterDecoder {
+ public:
+  // Takes one byte; appends the characters it completes to `out` (none
+  // while a UTF-8 sequence is unfinished; two when an unfinished one is
+  // given up and the new byte stands on its own).
+  void Feed(uint8_t byte, std::u32string& out);
+  // No further byte came in time: an unfinished sequence is given up.
+  void Flush(std::u32string& out);
+  // True while a UTF-8 sequence waits for further bytes.
+  bool Pending() const { return length_ > 0; }
+
+ private:
+  void GiveUp(std::u32string& out);
+
+  uint8_t bytes_[4] = {};
+  int length_ = 0;    // bytes held
+  int expected_ = 0;  // bytes the sequence needs in all
+};
 
 }  // namespace bvx::platform

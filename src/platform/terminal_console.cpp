@@ -103,6 +103,7 @@ struct TerminalConsole::State {
   std::array<CellLook, 256> looks{};
   std::unordered_map<int, uint16_t> keyCodes;
   std::deque<uint16_t> pending;
+  TypedCharacterDecoder decoder;
   bool lastWasShiftSpace = false;
   bool tooSmall = false;
   CellBuffer last;   // what the program last asked to show
@@ -117,10 +118,13 @@ struct TerminalConsole::State {
   void DrawTooSmall(int rows, int columns);
   void OnResize();
   Read ReadInput(bool blocking);
-  void TakeKeyCode(wint_t code);
+  void TakeKeyCode(int code);
+  void TakeByte(int byte);
   void ReadAfterEscape();
+  // Keys typed while the window is too small are dropped: nobody sees
+  // what they would do.
   void Push(uint16_t key) {
-    if (key != 0) pending.push_back(key);
+    if (key != 0 && !tooSmall) pending.push_back(key);
   }
 };
 
@@ -244,13 +248,34 @@ void TerminalConsole::State::OnResize() {
   Draw(last);
 }
 
-void TerminalConsole::State::TakeKeyCode(wint_t code) {
+void TerminalConsole::State::TakeKeyCode(int code) {
   if (code == KEY_RESIZE) {
     OnResize();
     return;
   }
-  if (tooSmall) return;
-  if (auto found = keyCodes.find(static_cast<int>(code)); found != keyCodes.end()) Push(found->second);
+  if (auto found = keyCodes.find(code); found != keyCodes.end()) Push(found->second);
+}
+
+// A typed byte other than ESC; the bytes of one UTF-8 character come
+// together, so a sequence still open after the escape delay is given up.
+void TerminalConsole::State::TakeByte(int byte) {
+  std::u32string characters;
+  int keyCode = 0;
+  decoder.Feed(static_cast<uint8_t>(byte), characters);
+  if (decoder.Pending()) {
+    wtimeout(stdscr, get_escdelay());
+    while (decoder.Pending()) {
+      const int more = wgetch(stdscr);
+      if (more == ERR || more > 0xFF) {
+        decoder.Flush(characters);
+        if (more > 0xFF) keyCode = more;
+        break;
+      }
+      decoder.Feed(static_cast<uint8_t>(more), characters);
+    }
+  }
+  for (char32_t character : characters) Push(BiosKeyForCharacter(character));
+  if (keyCode != 0) TakeKeyCode(keyCode);
 }
 
 // ESC has come and ncurses found no key sequence behind it. What already
@@ -260,13 +285,12 @@ void TerminalConsole::State::TakeKeyCode(wint_t code) {
 void TerminalConsole::State::ReadAfterEscape() {
   while (true) {
     wtimeout(stdscr, 0);
-    wint_t next = 0;
-    const int result = wget_wch(stdscr, &next);
-    if (result == ERR) {
+    const int next = wgetch(stdscr);
+    if (next == ERR) {
       Push(key::kEscape);
       return;
     }
-    if (result == KEY_CODE_YES) {
+    if (next > 0xFF) {
       Push(key::kEscape);
       TakeKeyCode(next);
       return;
@@ -280,8 +304,8 @@ void TerminalConsole::State::ReadAfterEscape() {
       sequence += static_cast<char>(next);
       wtimeout(stdscr, get_escdelay());
       while (StateOfSequence(sequence) == SequenceState::kIncomplete && sequence.size() < kLongestSequence) {
-        wint_t more = 0;
-        if (wget_wch(stdscr, &more) != OK || more > 0x7E) break;
+        const int more = wgetch(stdscr);
+        if (more == ERR || more > 0x7E) break;
         sequence += static_cast<char>(more);
       }
       if (sequence.size() == 2) {  // nothing followed: Alt+O, or Esc and "["
@@ -296,35 +320,35 @@ void TerminalConsole::State::ReadAfterEscape() {
       }
       return;
     }
-    if (const uint16_t alt = BiosKeyForAlt(next)) {
+    if (const uint16_t alt = BiosKeyForAlt(static_cast<char32_t>(next))) {
       Push(alt);
     } else {
       Push(key::kEscape);
-      Push(BiosKeyForCharacter(next));
+      TakeByte(next);
     }
     return;
   }
 }
 
+// Bytes are read one by one (wgetch) and assembled here rather than by
+// get_wch, which waits for ever for the rest of a sequence that a byte
+// that is no UTF-8 seems to begin, swallowing every key typed after it.
 TerminalConsole::State::Read TerminalConsole::State::ReadInput(bool blocking) {
   wtimeout(stdscr, blocking ? -1 : 0);
-  wint_t input = 0;
   errno = 0;
-  const int result = wget_wch(stdscr, &input);
-  if (result == ERR) {
+  const int input = wgetch(stdscr);
+  if (input == ERR) {
     // Blocking, ERR is a signal (handled by the caller) or a terminal that
     // is gone (end of file, hang-up, I/O error).
     if (!blocking || errno == EINTR || TerminationRequested()) return Read::kDone;
     return Read::kLost;
   }
-  if (result == KEY_CODE_YES) {
+  if (input > 0xFF)
     TakeKeyCode(input);
-  } else if (!tooSmall) {
-    if (input == 0x1B)
-      ReadAfterEscape();
-    else
-      Push(BiosKeyForCharacter(input));
-  }
+  else if (input == 0x1B)
+    ReadAfterEscape();
+  else
+    TakeByte(input);
   return Read::kDone;
 }
 

@@ -6,7 +6,9 @@
 // xterm sequences bound as well; Esc followed at once by a letter or digit
 // is Alt+that key; Ctrl+Enter and Shift+Space come from the terminal's
 // modified-key reports (asked for with ESC [ > 4 ; 1 m) or, on terminals
-// without them, from Ctrl+J and Ctrl+Space.
+// without them, from Ctrl+J and Ctrl+Space. Typed characters arrive as
+// UTF-8 (a byte that cannot be UTF-8 counts as Latin-1) and are delivered
+// as their code page 437 codes; characters without one are dropped.
 //
 // ShiftState: a terminal does not report the Shift keys on their own, so
 // the shift state is the left Shift bit after a key that came as
@@ -49,9 +51,9 @@ class TerminalConsole final : public Console {
   void Show(const CellBuffer& screen) override;
   void Close() override;
 
+ private:
   struct State;
 
- private:
   explicit TerminalConsole(std::unique_ptr<State> state);
 
   std::unique_ptr<State> state_;

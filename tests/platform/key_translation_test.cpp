@@ -167,5 +167,48 @@ TEST(KeyTranslationTest, AltLettersAndDigitsGiveScanCodes) {
     EXPECT_EQ(BiosKeyForAlt(c.character), c.expected) << static_cast<uint32_t>(c.character);
 }
 
+struct DecoderCase {
+  std::string bytes;
+  std::u32string expected;  // after a final Flush
+  std::string what;
+};
+
+TEST(KeyTranslationTest, TypedBytesAssembleIntoCharacters) {
+  const std::vector<DecoderCase> cases = {
+      {"ab", U"ab", "ASCII"},
+      {"\xc3\xa4\xc3\x9f", U"\u00e4\u00df", "two-byte UTF-8"},
+      {"\xe2\x82\xac", U"\u20ac", "three-byte UTF-8"},
+      {"\xf0\x9f\x98\x80", U"\U0001F600", "four-byte UTF-8"},
+      {"\xe4" "b", U"\u00e4b", "Latin-1 byte before ASCII"},
+      {"\xe4", U"\u00e4", "Latin-1 byte at the end"},
+      {"\xe2\x82y", U"\u00e2\u0082y", "unfinished sequence given up"},
+      {"\xe4\xc3\xa4", U"\u00e4\u00e4", "stray byte, then UTF-8"},
+      {"\x80\xbf", U"\u0080\u00bf", "continuation bytes alone"},
+      {"\xc0\xaf", U"\u00c0\u00af", "overlong form"},
+      {"\xed\xa0\x80", U"\u00ed\u00a0\u0080", "surrogate"},
+      {"\xf4\x90\x80\x80", U"\u00f4\u0090\u0080\u0080", "above U+10FFFF"},
+      {"\xff", U"\u00ff", "never UTF-8"},
+  };
+  for (const DecoderCase& c : cases) {
+    TypedCharacterDecoder decoder;
+    std::u32string out;
+    for (char byte : c.bytes) decoder.Feed(static_cast<uint8_t>(byte), out);
+    decoder.Flush(out);
+    EXPECT_EQ(out, c.expected) << c.what;
+    EXPECT_FALSE(decoder.Pending()) << c.what;
+  }
+}
+
+TEST(KeyTranslationTest, DecoderWaitsOnlyInsideASequence) {
+  TypedCharacterDecoder decoder;
+  std::u32string out;
+  decoder.Feed(0xC3, out);
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_TRUE(out.empty());
+  decoder.Feed(0xA4, out);
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_EQ(out, U"\u00e4");
+}
+
 }  // namespace
 }  // namespace bvx::platform
