@@ -26,6 +26,7 @@
 #include "archive/word_reader.h"
 #include "corpus_generator.h"
 #include "indexer/file_handle.h"
+#include "indexer/index_log.h"
 #include "indexer/index_run.h"
 #include "indexer/kind_detection.h"
 #include "indexer/plain_text.h"
@@ -79,12 +80,6 @@ Corpus& CorpusOf(uint32_t documents) {
   return *c;
 }
 
-class NullLog : public IndexLog {
- public:
-  void Text(std::string_view, LogMode) override {}
-  void Percent(int) override {}
-};
-
 // Reads documents first..last-1 as one run and indexes them. kRunOk or the error.
 int IndexRun(Corpus& corpus, std::vector<uint8_t>& memory, uint32_t first, uint32_t last) {
   Dos& dos = *corpus.dos;
@@ -113,7 +108,7 @@ int IndexRun(Corpus& corpus, std::vector<uint8_t>& memory, uint32_t first, uint3
     input.headerByte1 = header.byte1;
   }
   input.anyTableOverflowed = words.AnyTableOverflowed();
-  NullLog log;
+  SilentLog log;
   IndexRunOutcome outcome;
   return FinishIndexRun(dos, work, kBase, input, log, outcome);
 }
