@@ -15,6 +15,7 @@ int FinishIndexRun(Dos& dos, WorkMemory memory, std::string_view base, const Ind
   std::optional<PendingIndex> own;
   if (pending == nullptr) pending = &own.emplace(dos, base);
   if (input.newDatabase) pending->MarkNewDatabase();
+  else pending->Recover();
 
   int error = SortRunWords(dos, memory, log, outcome.sort);
   if (error == kRunOk)

@@ -65,14 +65,18 @@ PendingIndex::PendingIndex(Dos& dos, std::string_view base) : dos_(dos), base_(b
   }
 }
 
-Status PendingIndex::Install(const std::array<std::string, 3>& merged) {
+void PendingIndex::Recover() {
   for (size_t i = 0; i < 4; ++i) {
-    // An earlier run stopped between moving an old file aside and putting
-    // its replacement in place: the old file is the one that matches the catalog.
+    // Stopped between moving an old file aside and putting its replacement
+    // in place: the old file is the one that matches the catalog.
     if (!Exists(dos_, target_[i]) && Exists(dos_, aside_[i])) dos_.Rename(aside_[i], target_[i]);
-    dos_.Delete(aside_[i]);
+    if (Exists(dos_, target_[i])) dos_.Delete(aside_[i]);
     dos_.Delete(staged_[i]);
   }
+}
+
+Status PendingIndex::Install(const std::array<std::string, 3>& merged) {
+  Recover();
   auto dropStaged = [&] {
     for (const std::string& path : staged_) dos_.Delete(path);
   };

@@ -27,6 +27,11 @@ class PendingIndex {
   // A new database: its word files and prefix table are the run's own.
   void MarkNewDatabase() { newDatabase_ = true; }
 
+  // Takes back what a run stopped half-way (a crash, a power cut) left
+  // aside: an old file whose name is free again gets it back, and stale
+  // staged or aside files are deleted. Run before the old index is read.
+  void Recover();
+
   // Puts the merged record, reference and text files (paths in that order)
   // in place of the database's. On success they are gone from `merged`.
   // On failure nothing of the database has changed; the merged files are

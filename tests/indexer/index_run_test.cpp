@@ -224,6 +224,16 @@ TEST_F(IndexRunTest, PendingIndexUndoesAndKeeps) {
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
 
+TEST_F(IndexRunTest, AnOldFileLeftAsideByAStoppedRunIsTakenBack) {
+  ASSERT_EQ(Run({{"alt"}}, 0, true), kRunOk);
+  // A run stopped after moving the word records aside, before the new ones took the name.
+  std::filesystem::rename(drive.HostPath("BRIEFE.$WX"), drive.HostPath("BRIEFE.$OX"));
+  drive.Put("BRIEFE.$NX", {1, 2, 3});
+  ASSERT_EQ(Run({{"neu"}}, 1, false), kRunOk);
+  EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"alt", {0}}, {"neu", {1}}}));
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+}
+
 class WordSet : public WordConsumer {
  public:
   bool Word(std::span<const uint8_t> word, int) override {
