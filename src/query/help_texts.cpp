@@ -38,6 +38,27 @@ std::vector<std::string> QueryInputLines() {
   });
 }
 
+std::vector<std::string> WordListLines() {
+  return Lines({
+      " Taste             Funktion",
+      "─",
+      " Cursor abwärts    Cursor auf nächste Zeile",
+      " Cursor aufwärts   Cursor auf vorige Zeile",
+      " Page-Down         Eine Bildschirmseite vorwärts",
+      " Page-Up           Eine Bildschirmseite rückwärts",
+      " Home              Einmal drücken: Cursor auf erstes Wort der Seite",
+      "                   Zweimal drücken: Cursor auf erstes Wort",
+      " End               Cursor auf letztes Wort",
+      " RET               Alle Dokumente für dieses Wort anzeigen",
+      " F2                Wörter alphabetisch sortieren",
+      " F3                Wörter nach Anzahl AUFSTEIGEND sortieren",
+      " F4                Wörter nach Anzahl ABSTEIGEND sortieren",
+      " F5                Markierung des Suchbegriffes an / aus",
+      " F10               Wortverweisliste ausgeben",
+      " ESC               Funktion beenden",
+  });
+}
+
 std::vector<std::string> DocumentListLines(bool allDocuments) {
   std::vector<std::string> lines = Lines({
       " Taste             Funktion",
@@ -66,10 +87,12 @@ std::vector<std::string> DocumentListLines(bool allDocuments) {
 const std::vector<std::string>& HelpLines(int context) {
   static const std::vector<std::string> none;
   static const std::vector<std::string> queryInput = QueryInputLines();
+  static const std::vector<std::string> wordList = WordListLines();
   static const std::vector<std::string> hitList = DocumentListLines(false);
   static const std::vector<std::string> allDocuments = DocumentListLines(true);
   switch (context) {
     case kHelpQueryInput: return queryInput;
+    case kHelpWordList: return wordList;
     case kHelpHitList: return hitList;
     case kHelpAllDocuments: return allDocuments;
     default: return none;

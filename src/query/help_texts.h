@@ -9,6 +9,7 @@
 namespace bvx {
 
 inline constexpr int kHelpQueryInput = 0;
+inline constexpr int kHelpWordList = 2;
 inline constexpr int kHelpHitList = 3;
 inline constexpr int kHelpAllDocuments = 5;
 

@@ -8,6 +8,7 @@
 #include "query/notice_box.h"
 #include "query/query_screen.h"
 #include "query/statistics_window.h"
+#include "query/word_list.h"
 #include "screen/frame.h"
 
 namespace bvx {
@@ -78,18 +79,9 @@ void ShowSearchMessage(QueryState& state, const std::string& text) {
   state.messageFlag = true;
 }
 
-void SearchWordMaskOrTerm(QueryState& state) {
-  std::string refusal;
-  if (ClassifyInput(state.input) == InputKind::kWordMask) {
-    WordMask mask;
-    refusal = PrepareMask(state.input, state.maxWordLength, mask);
-  } else {
-    PhoneticTerm term;
-    refusal = PreparePhoneticTerm(state.input, term);
-  }
-  if (refusal.empty())
-    refusal = platform::Cp437("Masken und phonetische Suche sind noch nicht verfügbar");
-  ShowSearchMessage(state, refusal);
+void SearchWordMaskOrTerm(QueryState& state, const QueryResultScreens& screens) {
+  const std::string message = SearchWordList(state, screens);
+  if (!message.empty()) ShowSearchMessage(state, message);
 }
 
 void ShowHits(QueryState& state, const QueryResultScreens& screens) {
@@ -176,7 +168,7 @@ void ShowQueryStatus(QueryState& state) {
 
 void Search(QueryState& state, const QueryResultScreens& screens) {
   state.messageFlag = false;
-  if (ClassifyInput(state.input) != InputKind::kWordCombination) return SearchWordMaskOrTerm(state);
+  if (ClassifyInput(state.input) != InputKind::kWordCombination) return SearchWordMaskOrTerm(state, screens);
   const int result = SplitAndLookUp(state.input, state.mode, state.maxWordLength, state.prefixTable,
                                     state.database, state.words);
   if (result == kSplitNoWord) {

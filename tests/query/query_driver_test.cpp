@@ -97,8 +97,8 @@ TEST(QuerySearch, Messages) {
       {"*{ENTER}", "Der Suchbegriff muß mit einem Buchstaben beginnen", 1},
       {"ab cd*{ENTER}", "Suchbegriff darf keine Leerzeichen enthalten", 1},
       {"${ENTER}", "Phonetischer Suchbegriff falsch", 1},
-      {"ha*{ENTER}", "Masken und phonetische Suche sind noch nicht verfügbar", 1},
-      {"!haus{ENTER}", "Masken und phonetische Suche sind noch nicht verfügbar", 1},
+      {"x*{ENTER}", "Kein passender Eintrag gefunden", 1},
+      {"!xaver{ENTER}", "Kein passender Eintrag gefunden", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

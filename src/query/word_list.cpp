@@ -1,0 +1,317 @@
+#include "query/word_list.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "archive/comb_insert_sort.h"
+#include "platform/bios_keys.h"
+#include "platform/cp437.h"
+#include "query/combination.h"
+#include "query/query_screen.h"
+#include "query/word_scan_reader.h"
+
+namespace bvx {
+namespace {
+
+constexpr uint8_t kVertical = 0xBA;
+constexpr int kBarColumn = 30;
+constexpr int kBarCells = 49;
+
+std::string IndexDamagedMessage() { return platform::Cp437("Der Wortindex der Textdatenbank ist beschädigt"); }
+
+class WordList {
+ public:
+  WordList(QueryState& state, const QueryResultScreens& screens, const WordScanTerm& term, WordRecordReader& reader)
+      : state_(state), screens_(screens), term_(term), reader_(reader), screen_(state.system.screen),
+        words_(FoundWordsOf(state)) {}
+
+  void Run();
+
+ private:
+  int32_t Total() const { return state_.foundWordCount; }
+  int32_t Selected() const { return top_ + row_; }
+  void DrawEntry(int32_t entry, int row);
+  void DrawPage();
+  void DrawMarker(bool on);
+  void DrawCounter();
+  void DrawKeyBar();
+  void MoveMarker(int newRow);
+  void Beep() { screen_.ErrorTone(); }
+  void Down();
+  void Up();
+  void PageDown();
+  void PageUp();
+  void Home();
+  void End();
+  void Sort(WordListOrder order);
+  void ShowDocumentsOfWord();
+  void Report(const std::string& text);
+
+  QueryState& state_;
+  const QueryResultScreens& screens_;
+  const WordScanTerm& term_;
+  WordRecordReader& reader_;
+  Screen& screen_;
+  FoundWords words_;
+  WordListOrder order_ = WordListOrder::kAlphabetical;
+  bool marking_ = true;
+  int32_t top_ = 0;
+  int row_ = 0;
+  bool homeRepeat_ = false;
+};
+
+void WordList::DrawEntry(int32_t entry, int row) {
+  const FoundWordEntry found = words_.Get(entry);
+  CurrentWord word;
+  const std::string text = reader_.ReadWordRecord(found.record, word) ? word.text : "????";
+  DrawWordRow(screen_, row, text, found, term_.Marking(marking_));
+}
+
+void WordList::DrawPage() {
+  ClearListArea(screen_);
+  const uint8_t normal = screen_.Colours().normal;
+  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
+    screen_.PutCell(row, 0, kVertical, normal);
+    screen_.PutCell(row, 79, kVertical, normal);
+  }
+  for (int row = 0; row < kListRows && top_ + row < Total(); ++row) DrawEntry(top_ + row, row);
+  DrawMarker(true);
+  DrawCounter();
+}
+
+void WordList::DrawMarker(bool on) {
+  const ColourScheme& c = screen_.Colours();
+  const int row = kListFirstRow + row_;
+  screen_.PutCell(row, 0, on ? 0x10 : kVertical, on ? c.key : c.normal);
+  screen_.PutCell(row, 79, on ? 0x11 : kVertical, on ? c.key : c.normal);
+}
+
+void WordList::DrawCounter() {
+  char text[32];
+  std::snprintf(text, sizeof text, " %6ld / %6ld ", static_cast<long>(Selected() + 1), static_cast<long>(Total()));
+  screen_.PutText(kCounterRow, 59, text, screen_.Colours().help);
+}
+
+void WordList::DrawKeyBar() {
+  StartKeyBar(screen_);
+  ShowKeyEntry(screen_, 8, "2", "Alphabetisch", order_ == WordListOrder::kAlphabetical);
+  ShowKeyEntry(screen_, 23, "3", "Anzahl \x18", order_ == WordListOrder::kCountAscending);
+  ShowKeyEntry(screen_, 34, "4", "Anzahl \x19", order_ == WordListOrder::kCountDescending);
+  ShowKeyEntry(screen_, 45, "5", marking_ ? "Markierung Aus" : "Markierung An ");
+  ShowKeyEntry(screen_, 62, "10", "Wortverw. Liste");
+}
+
+void WordList::MoveMarker(int newRow) {
+  DrawMarker(false);
+  row_ = newRow;
+  DrawMarker(true);
+  DrawCounter();
+}
+
+void WordList::Down() {
+  if (Selected() + 1 >= Total()) return Beep();
+  if (row_ < kListRows - 1) return MoveMarker(row_ + 1);
+  DrawMarker(false);
+  screen_.ScrollWindowUp(kListFirstRow, 1, kListLastRow, 78, screen_.Colours().normal);
+  ++top_;
+  DrawEntry(Selected(), row_);
+  DrawMarker(true);
+  DrawCounter();
+}
+
+void WordList::Up() {
+  if (row_ > 0) return MoveMarker(row_ - 1);
+  if (top_ == 0) return Beep();
+  DrawMarker(false);
+  screen_.ScrollWindowDown(kListFirstRow, 1, kListLastRow, 78, screen_.Colours().normal);
+  --top_;
+  DrawEntry(Selected(), row_);
+  DrawMarker(true);
+  DrawCounter();
+}
+
+void WordList::PageDown() {
+  const int32_t total = Total();
+  if (total <= kListRows || top_ + kListRows >= total) return Beep();
+  top_ += kListRows;
+  if (top_ + row_ >= total) {
+    top_ = total - kListRows;
+    row_ = kListRows - 1;
+  }
+  DrawPage();
+}
+
+void WordList::PageUp() {
+  if (Total() <= kListRows || Selected() == 0) return Beep();
+  top_ -= kListRows;
+  if (top_ < 0) {
+    top_ = 0;
+    row_ = 0;
+  }
+  DrawPage();
+}
+
+void WordList::Home() {
+  if (!homeRepeat_) return MoveMarker(0);
+  top_ = 0;
+  row_ = 0;
+  DrawPage();
+}
+
+void WordList::End() {
+  const int32_t total = Total();
+  if (total > kListRows) {
+    top_ = total - kListRows;
+    row_ = kListRows - 1;
+    DrawPage();
+  } else {
+    MoveMarker(static_cast<int>(total) - 1);
+  }
+}
+
+void WordList::Sort(WordListOrder order) {
+  if (Total() < 2 || order == order_) return;
+  order_ = order;
+  const uint8_t normal = screen_.Colours().normal;
+  ShowMessage(screen_, "Sortierung ...", normal);
+  screen_.FillCells(kMessageRow, kBarColumn, 0xB1, normal, kBarCells);
+  screen_.Flush();
+  int cells = 0;
+  SortFoundWords(words_, Total(), order, [&] {
+    // More comb passes and fiftieths than the bar has cells stay off the screen.
+    if (cells < kBarCells) screen_.PutCell(kMessageRow, kBarColumn + cells, 0xDB, normal);
+    ++cells;
+  });
+}
+
+void WordList::Report(const std::string& text) {
+  ShowMessage(screen_, text, screen_.Colours().normal);
+  screen_.ErrorTone();
+  screen_.ReadKey();
+}
+
+void WordList::ShowDocumentsOfWord() {
+  CurrentWord word;
+  if (!reader_.ReadWordRecord(words_.Get(Selected()).record, word)) return Report(IndexDamagedMessage());
+  SearchWord only;
+  only.text = word.text;
+  only.referenceOffset = word.referenceOffset;
+  only.referenceCount = word.referenceCount;
+  state_.words.assign(1, only);
+  if (2 * int64_t{word.referenceCount} > state_.areas.limitA)
+    return Report(platform::Cp437("Zu wenig Speicherplatz für Verweise. Taste drücken ..."));
+  if (!state_.database.ReadReferenceList(word.referenceOffset, word.referenceCount, state_.areas.hits))
+    return Report(ReferenceReadErrorMessage());
+  state_.hitCount = word.referenceCount;
+  state_.hitListSorted = false;
+  if (screens_.showDocumentList) screens_.showDocumentList(state_, DocumentListMode::kHitList);
+  DrawKeyBar();
+  DrawPage();
+}
+
+void WordList::Run() {
+  Click(screen_);
+  DrawKeyBar();
+  DrawPage();
+  while (true) {
+    ShowMessage(screen_, platform::Cp437("Wort mit Cursortasten auswählen, Anzeigen=RET, Ende=ESC"),
+                screen_.Colours().hint);
+    const uint16_t k = ReadKeyWithHelp(screen_, kHelpWordList, false);
+    const bool home = k == key::kHome;
+    switch (k) {
+      case key::kDown: Down(); break;
+      case key::kUp: Up(); break;
+      case key::kPageDown: PageDown(); break;
+      case key::kPageUp: PageUp(); break;
+      case key::kHome: Home(); break;
+      case key::kEnd: End(); break;
+      case key::kF2:
+      case key::kF3:
+      case key::kF4:
+        Sort(static_cast<WordListOrder>(k == key::kF2 ? 0 : k == key::kF3 ? 1 : 2));
+        Click(screen_);
+        top_ = 0;
+        row_ = 0;
+        DrawKeyBar();
+        DrawPage();
+        break;
+      case key::kF5:
+        marking_ = !marking_;
+        DrawKeyBar();
+        DrawPage();
+        break;
+      case key::kF10: break;  // the output of the word list comes with the output menu
+      default:
+        if (key::Char(k) == 0x1B) return;
+        if (key::Char(k) == 0x0D) {
+          ShowDocumentsOfWord();
+          break;
+        }
+        Beep();
+        break;
+    }
+    homeRepeat_ = home;
+  }
+}
+
+bool SortsAfter(const FoundWordEntry& a, const FoundWordEntry& b, WordListOrder order) {
+  if (order != WordListOrder::kAlphabetical && a.count != b.count)
+    return order == WordListOrder::kCountAscending ? a.count > b.count : a.count < b.count;
+  return a.record > b.record;
+}
+
+}  // namespace
+
+void SortFoundWords(FoundWords words, int32_t count, WordListOrder order, const std::function<void()>& advanceBar) {
+  if (count < 2) return;
+  const auto n = static_cast<uint32_t>(count);
+  // CombInsertSort counts its comb passes first and then hundredths of the
+  // insertion pass up to 100 in all; the bar takes one cell per comb pass
+  // and one per fiftieth of the insertion pass.
+  int combPasses = 0;
+  for (uint32_t gap = static_cast<uint32_t>(uint64_t{3} * n / 4); gap > 1; gap = static_cast<uint32_t>(uint64_t{3} * gap / 4))
+    ++combPasses;
+  int shown = 0;
+  const auto show = [&](int counter) {
+    int target = counter;
+    if (counter > combPasses) {
+      const int insertionSteps = std::max(1, 100 - combPasses);
+      target = combPasses + (counter - combPasses) * 50 / insertionSteps;
+    }
+    for (; shown < target; ++shown)
+      if (advanceBar) advanceBar();
+  };
+  CombInsertSort(
+      n, [&](uint32_t i, uint32_t j) { return SortsAfter(words.Get(static_cast<int32_t>(i)), words.Get(static_cast<int32_t>(j)), order); },
+      [&](uint32_t i, uint32_t j) { words.Swap(static_cast<int32_t>(i), static_cast<int32_t>(j)); }, show);
+}
+
+void ShowWordList(QueryState& state, const QueryResultScreens& screens, const WordScanTerm& term,
+                  WordRecordReader& reader) {
+  WordList(state, screens, term, reader).Run();
+}
+
+std::string SearchWordList(QueryState& state, const QueryResultScreens& screens) {
+  WordScanTerm term;
+  term.typed = state.input;
+  std::string refusal;
+  if (ClassifyInput(state.input) == InputKind::kPhoneticTerm) {
+    term.phonetic = true;
+    refusal = PreparePhoneticTerm(state.input, term.term);
+  } else {
+    refusal = PrepareMask(state.input, state.maxWordLength, term.mask);
+  }
+  if (!refusal.empty()) return refusal;
+  WordScanReader reader(state.system.dos, state.database);
+  switch (ScanWords(state, term, reader)) {
+    case ScanOutcome::kCancelled: return {};
+    case ScanOutcome::kFull: return platform::Cp437("Zu wenig Speicherplatz für alle Verweise");
+    case ScanOutcome::kIndexDamaged: return IndexDamagedMessage();
+    case ScanOutcome::kDone: break;
+  }
+  if (state.foundWordCount == 0) return "Kein passender Eintrag gefunden";
+  ShowWordList(state, screens, term, reader);
+  return {};
+}
+
+}  // namespace bvx
