@@ -1,5 +1,6 @@
 #include "archive/order_builder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,13 +15,19 @@
 namespace bvx {
 namespace {
 
-// The key slots: in work memory, or in "$$ZW" read back slot by slot.
+// The key slots: in work memory, or in "$$ZW" read back slot by slot. In
+// file mode the first bytes of every key are also kept in the memory that
+// is there, so that most comparisons are settled without reading the file;
+// only keys whose kept beginnings are equal are read back. The comparisons
+// give the same answers either way, so the order is the same.
 class KeySlots {
  public:
-  KeySlots(Dos& dos, uint8_t* memory, uint32_t width) : dos_(dos), memory_(memory), width_(width) {}
+  KeySlots(Dos& dos, uint8_t* memory, int64_t memorySize, uint32_t width)
+      : dos_(dos), memory_(memory), memorySize_(memorySize), width_(width) {}
   ~KeySlots() { Drop(); }
 
-  Status CreateFile() {
+  Status CreateFile(uint32_t n) {
+    prefix_ = n == 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(width_ - 1, memorySize_ / n));
     path_ = dos_.WorkPath(kOrderWorkFile);
     handle_ = path_.empty() ? -1 : dos_.Create(path_);
     if (handle_ < 0) return Status::OpenFailed(dos_.LastError());
@@ -38,6 +45,7 @@ class KeySlots {
     std::string slot = key;
     slot.resize(width_, '\0');
     writer_->Write(slot.data(), slot.size());
+    std::memcpy(memory_ + uint64_t{prefix_} * i, slot.data(), prefix_);
   }
 
   // Closes the written file and opens it again for reading.
@@ -52,17 +60,16 @@ class KeySlots {
     return s;
   }
 
-  // The key of slot i; in file mode one read of the slot (a failed read
-  // gives an empty key and is remembered).
-  const uint8_t* Get(uint32_t i, uint8_t* scratch) {
-    if (!inFile_) return memory_ + uint64_t{width_} * i;
-    const int32_t at = static_cast<int32_t>(uint64_t{width_} * i);
-    if (dos_.Seek(handle_, at, kSeekStart) != at || dos_.Read(handle_, scratch, width_) != static_cast<int32_t>(width_)) {
-      if (status_.ok()) status_ = Status::ReadFailed(dos_.LastError());
-      std::memset(scratch, 0, width_);
+  // Whether the key of slot a sorts after the key of slot b.
+  bool Greater(uint32_t a, uint32_t b) {
+    if (!inFile_) return Compare(memory_ + uint64_t{width_} * a, memory_ + uint64_t{width_} * b) > 0;
+    if (prefix_ > 0) {
+      const uint8_t* pa = memory_ + uint64_t{prefix_} * a;
+      const uint8_t* pb = memory_ + uint64_t{prefix_} * b;
+      if (const int c = std::memcmp(pa, pb, prefix_); c != 0) return c > 0;
+      if (std::memchr(pa, 0, prefix_) != nullptr) return false;  // both keys end inside the kept bytes
     }
-    scratch[width_ - 1] = 0;
-    return scratch;
+    return Compare(Read(a, scratchA_), Read(b, scratchB_)) > 0;
   }
 
   const Status& status() const { return status_; }
@@ -76,14 +83,33 @@ class KeySlots {
   }
 
  private:
+  static int Compare(const uint8_t* a, const uint8_t* b) {
+    return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b));
+  }
+
+  // One read of slot i; a failed read gives an empty key and is remembered.
+  const uint8_t* Read(uint32_t i, uint8_t* scratch) {
+    const int32_t at = static_cast<int32_t>(uint64_t{width_} * i);
+    if (dos_.Seek(handle_, at, kSeekStart) != at || dos_.Read(handle_, scratch, width_) != static_cast<int32_t>(width_)) {
+      if (status_.ok()) status_ = Status::ReadFailed(dos_.LastError());
+      std::memset(scratch, 0, width_);
+    }
+    scratch[width_ - 1] = 0;
+    return scratch;
+  }
+
   Dos& dos_;
   uint8_t* memory_;
+  int64_t memorySize_;
   uint32_t width_;
+  uint32_t prefix_ = 0;
   std::string path_;
   int handle_ = -1;
   std::unique_ptr<FileWriter> writer_;
   bool inFile_ = false;
   Status status_;
+  uint8_t scratchA_[kTitleFieldSize] = {};
+  uint8_t scratchB_[kTitleFieldSize] = {};
 };
 
 Status WriteOrderFile(Dos& dos, std::string_view base, OrderKind kind, const uint8_t* entries, uint32_t n) {
@@ -120,9 +146,9 @@ Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view base, OrderK
     return s;
   }
   uint8_t* entries = memory.base;
-  KeySlots slots(dos, memory.base + keyArea, width);
+  KeySlots slots(dos, memory.base + keyArea, memory.size - keyArea, width);
   const bool inMemory = int64_t{n} * width < memory.size - keyArea;
-  Status s = inMemory ? Status::Ok() : slots.CreateFile();
+  Status s = inMemory ? Status::Ok() : slots.CreateFile(n);
 
   CatalogRecord record;
   for (uint32_t i = 0; s.ok() && i < n; ++i) {
@@ -138,14 +164,8 @@ Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view base, OrderK
   if (s.ok()) s = slots.FinishWriting();
   if (!s.ok()) return s;
 
-  uint8_t scratchA[kTitleFieldSize], scratchB[kTitleFieldSize];
   CombInsertSort(
-      n,
-      [&](uint32_t i, uint32_t j) {
-        const auto* a = slots.Get(GetLe16(entries + 2 * i), scratchA);
-        const auto* b = slots.Get(GetLe16(entries + 2 * j), scratchB);
-        return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) > 0;
-      },
+      n, [&](uint32_t i, uint32_t j) { return slots.Greater(GetLe16(entries + 2 * i), GetLe16(entries + 2 * j)); },
       [&](uint32_t i, uint32_t j) {
         std::swap(entries[2 * i], entries[2 * j]);
         std::swap(entries[2 * i + 1], entries[2 * j + 1]);

@@ -85,7 +85,8 @@ TEST_F(OrderBuilderTest, KeysInTheWorkFileGiveTheSameOrderAndTheFileGoes) {
   std::vector<std::pair<std::string, std::string>> docs;
   for (int i = 0; i < 2000; ++i) {
     std::string title;
-    for (int k = 0; k < 6; ++k) title += static_cast<char>('a' + rng() % 3);
+    const int length = static_cast<int>(rng() % 8);
+    for (int k = 0; k < length; ++k) title += static_cast<char>('a' + rng() % 3);
     docs.push_back({"N" + std::to_string(rng() % 500) + ".TXT", title});
   }
   AddDocuments(docs);
@@ -95,22 +96,15 @@ TEST_F(OrderBuilderTest, KeysInTheWorkFileGiveTheSameOrderAndTheFileGoes) {
     ASSERT_TRUE(Build(kind, 2000000).ok());
     EXPECT_FALSE(spilled_);
     const std::vector<uint16_t> inMemory = Order(file);
-    // 2 n + 100 for the entries and room for far fewer than n slots.
-    ASSERT_TRUE(Build(kind, 2 * 2000 + 100 + 1000).ok());
-    EXPECT_TRUE(spilled_);
-    EXPECT_FALSE(drive_.Exists("$$ZW"));
-    const std::vector<uint16_t> inFile = Order(file);
-    ASSERT_EQ(inFile.size(), 2000u);
-    // Equal keys may come in another order; the keys must agree position by position.
-    CatalogRecord a, b;
-    const int dc = drive_.dos.Open("C:\\O.$DC", kOpenRead);
-    for (size_t i = 0; i < inFile.size(); ++i) {
-      ASSERT_TRUE(ReadCatalogRecord(drive_.dos, dc, inMemory[i], a).ok());
-      ASSERT_TRUE(ReadCatalogRecord(drive_.dos, dc, inFile[i], b).ok());
-      EXPECT_EQ(kind == OrderKind::kTitle ? a.title : a.fileName, kind == OrderKind::kTitle ? b.title : b.fileName);
+    // 2 n + 100 for the entries and room for far fewer than n slots: none
+    // of each key kept in memory, or its first 5 bytes.
+    for (const int32_t rest : {1000, 5 * 2000}) {
+      spilled_ = false;
+      ASSERT_TRUE(Build(kind, 2 * 2000 + 100 + rest).ok());
+      EXPECT_TRUE(spilled_);
+      EXPECT_FALSE(drive_.Exists("$$ZW"));
+      EXPECT_EQ(Order(file), inMemory) << rest;  // the same sort over the same keys
     }
-    drive_.dos.Close(dc);
-    EXPECT_EQ(inFile, inMemory);  // the same sort over the same keys
   }
 }
 
