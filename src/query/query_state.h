@@ -46,6 +46,7 @@ struct QueryState {
   int nestingLevel = 0;        // of reference searches
   bool hitListSorted = false;
   bool allDocumentsSorted = false;
+  bool showControlCharacters = false;  // the viewer's F9 switch, kept for the whole query
 
   int32_t DocumentCount() const { return database.DocumentCount(); }
 };

@@ -14,6 +14,7 @@
 #include "query/statistics_window.h"
 #include "screen/frame.h"
 #include "viewer/document_entry.h"
+#include "viewer/document_viewer.h"
 #include "viewer/file_information.h"
 #include "viewer/find_document.h"
 
@@ -332,7 +333,13 @@ void DocumentList::Run() {
           if (HitMode()) state_.hitListSorted = false;
           return;
         }
-        // RET would open the viewer, which this build does not have yet.
+        if (key::Char(k) == 0x0D) {
+          if (!HitMode()) state_.words.clear();  // nothing is marked in a document opened from all documents
+          ViewDocument(state_, DocumentOf(Selected()), mode_);
+          DrawKeyBar();
+          DrawPage();
+          break;
+        }
         Beep();
         break;
     }

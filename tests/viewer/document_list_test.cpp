@@ -57,7 +57,7 @@ TEST(DocumentList, Paging) {
       {"home once: first row of the page", 40, Repeat("{DOWN}", 20) + "{HOME}", 5, 0, 0},
       {"home twice in a row: first entry", 40, Repeat("{DOWN}", 20) + "{HOME}{HOME}", 0, 0, 0},
       {"home twice with a key between", 40, Repeat("{DOWN}", 20) + "{HOME}{DOWN}{HOME}", 5, 0, 0},
-      {"enter beeps: no viewer yet", 3, "{ENTER}", 0, 0, 1},
+      {"enter opens the viewer, escape comes back", 3, "{DOWN}{ENTER}{ESC}", 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
