@@ -78,10 +78,12 @@ PtyRun RunOnPty(int rows, int columns, const std::vector<std::string>& inputs, c
   }
   close(slave);
   close(results[1]);
-  auto drain = [&](int milliseconds) {
+  // Reads what comes for `milliseconds`, or less once `done` holds; true
+  // when the child has closed its end of the results.
+  auto drain = [&](int milliseconds, const std::function<bool()>& done = nullptr) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     char buffer[4096];
-    while (std::chrono::steady_clock::now() < until) {
+    while (std::chrono::steady_clock::now() < until && !(done && done())) {
       pollfd fds[2] = {{master, POLLIN, 0}, {results[0], POLLIN, 0}};
       if (poll(fds, 2, 10) <= 0) continue;
       if (master >= 0 && (fds[0].revents & POLLIN)) {
@@ -96,7 +98,9 @@ PtyRun RunOnPty(int rows, int columns, const std::vector<std::string>& inputs, c
     }
     return false;
   };
-  drain(300);
+  // The console is ready for keys once it has asked for modified keys,
+  // which it does after switching the terminal to raw mode.
+  drain(10000, [&] { return run.output.find("\x1b[>4;1m") != std::string::npos; });
   for (const std::string& input : inputs) {
     if (write(master, input.data(), input.size()) < 0) break;
     drain(120);
