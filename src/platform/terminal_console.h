@@ -44,6 +44,8 @@ class TerminalConsole final : public Console {
   bool HasColour() const;
 
   uint16_t ReadKey(const CellBuffer& screen) override;
+  // Looks at the terminal at most every 5 ms (long work asks in a tight
+  // loop); in between it answers from the keys already read.
   bool KeyAvailable(const CellBuffer& screen) override;
   uint8_t ShiftState() override;
   // Error and attention ring the terminal bell; the click is silent.
