@@ -125,7 +125,19 @@ void PackSixBitLine(const uint8_t* line, size_t n, uint16_t typeWord, PackedLine
   const size_t prefix = lengthByte ? 1 : 0;
   const size_t maxCodes = 4 * ((kMaxLineBody - prefix) / 3);
 
-  std::vector<uint8_t> codes;
+  // No byte takes more than three codes: a line of up to a third of a
+  // record's codes is one record, coded straight away.
+  thread_local std::vector<uint8_t> codes;
+  if (n <= maxCodes / 3) {
+    codes.clear();
+    const SixBitLineCodes coded = AppendSixBitCodes(line, n, codes);
+    if (lengthByte) out.bytes.push_back(static_cast<uint8_t>(coded.coded & 0xFF));
+    PackSixBitCodes(codes.data(), codes.size(), out.bytes);
+    out.lengths.push_back(static_cast<uint16_t>(out.bytes.size()));
+    out.exact = coded.coded == n && (coded.endsWithLineEnd || codes.size() % 4 == 0 || kind == kKindWord);
+    return;
+  }
+
   auto emit = [&](const std::vector<Token>& record) {
     codes.clear();
     size_t bytes = 0;

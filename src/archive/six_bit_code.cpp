@@ -34,8 +34,7 @@ uint8_t SixBitTableCode(uint8_t byte) { return kCodeOfChar[byte]; }
 
 uint8_t SixBitTableChar(uint8_t code) { return code >= 1 && code <= 62 ? kCharOfCode[code] : 0; }
 
-std::vector<uint8_t> SixBitCodes(const uint8_t* line, size_t n) {
-  std::vector<uint8_t> codes;
+SixBitLineCodes AppendSixBitCodes(const uint8_t* line, size_t n, std::vector<uint8_t>& codes) {
   size_t i = 0;
   while (i < n) {
     size_t blanks = 0;
@@ -49,12 +48,18 @@ std::vector<uint8_t> SixBitCodes(const uint8_t* line, size_t n) {
       codes.push_back(kCodeOfChar[c]);
     } else if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
       codes.push_back(kSixBitEnd);
-      break;
+      return {i + 2, true};
     } else {
       codes.insert(codes.end(), {kSixBitEscape, static_cast<uint8_t>(c >> 6), static_cast<uint8_t>(c & 63)});
     }
     ++i;
   }
+  return {n, false};
+}
+
+std::vector<uint8_t> SixBitCodes(const uint8_t* line, size_t n) {
+  std::vector<uint8_t> codes;
+  AppendSixBitCodes(line, n, codes);
   return codes;
 }
 

@@ -28,6 +28,14 @@ uint8_t SixBitTableChar(uint8_t code);
 // after which nothing is coded. No fill codes.
 std::vector<uint8_t> SixBitCodes(const uint8_t* line, size_t n);
 
+// The same, appended to `codes`: how many bytes were coded (n, or up to
+// and including the first CR LF) and whether the codes end with that CR LF.
+struct SixBitLineCodes {
+  size_t coded;
+  bool endsWithLineEnd;
+};
+SixBitLineCodes AppendSixBitCodes(const uint8_t* line, size_t n, std::vector<uint8_t>& codes);
+
 // Appends the codes packed four into three bytes; an incomplete last group
 // is filled with 63. Codes must be below 64.
 void PackSixBitCodes(const uint8_t* codes, size_t count, std::vector<uint8_t>& out);
