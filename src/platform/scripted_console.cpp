@@ -5,6 +5,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
+#include "platform/signals.h"
 
 namespace bvx::platform {
 namespace {
@@ -110,6 +111,7 @@ void ScriptedConsole::RunDumps(const CellBuffer& screen) {
 }
 
 uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
+  HandlePendingTermination();  // a signal ends the program at a key read, as on a terminal
   RunDumps(screen);
   if (next_ >= events_.size()) {
     if (onExhausted_ == OnExhausted::kThrow) throw ScriptExhausted();
@@ -125,6 +127,7 @@ uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
 }
 
 bool ScriptedConsole::KeyAvailable(const CellBuffer& screen) {
+  HandlePendingTermination();
   RunDumps(screen);
   return next_ < events_.size() && events_[next_].async;
 }

@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/host_files.h"
 #include "platform/scripted_console.h"
+#include "platform/signals.h"
 #include "platform/stations.h"
 #include "platform/terminal_console.h"
 #include "screen/colour_scheme.h"
@@ -19,6 +20,7 @@
 #include "screen/screen.h"
 #include "screen/system.h"
 #include "shell/application.h"
+#include "shell/locks.h"
 #include "shell/main_menu_loop.h"
 #include "shell/startup_checks.h"
 #include "viewer/document_list.h"
@@ -214,8 +216,11 @@ int RunProgram(int argc, char** argv) {
   system.textDir = currentDir;
   Application app{system, driver};
 
-  // The exit path: a blank screen in 07h with a visible cursor at the top.
+  // The exit path: no lock of this station stays behind, and the screen is
+  // left blank in 07h with a visible cursor at the top. It also runs when a
+  // signal or the end of a key script ends the program.
   const auto exitPath = [&] {
+    RemoveOwnLock(system);
     screen.ClearForExit();
     screen.ShowCursor();
     screen.Flush();
@@ -223,11 +228,14 @@ int RunProgram(int argc, char** argv) {
   };
   if (auto* scripted = dynamic_cast<platform::ScriptedConsole*>(console.get()))
     scripted->SetExitHook(exitPath);
+  platform::InstallTerminationHandlers();
+  platform::SetExitCallback(exitPath);
 
   if (database)
     RunCommandLineQuery(app, *database);
   else
     RunMainMenu(app, stations);
+  platform::SetExitCallback({});
   exitPath();
   return 0;
 }

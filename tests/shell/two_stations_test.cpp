@@ -62,21 +62,23 @@ TEST(TwoStations, ProgramMeetsAChangingStation) {
   EXPECT_EQ(dumps.events.back(), "=== end exit");
 }
 
-TEST(TwoStations, ProgramThatEndsMidFunctionBlocksNobodyAfterwards) {
+TEST(TwoStations, ProgramEndingMidFunctionLeavesNoLockAndStaleFilesGo) {
   Network n;
   platform::Stations anna = platform::Stations::Join(n.net, "anna");
   ASSERT_EQ(anna.Number(), 1);
 
-  // bernd starts adding texts to ARCHIV; his key script ends in the file picker.
+  // bernd starts adding texts to ARCHIV; his key script ends in the file
+  // picker, so the program ends mid-function through its exit path.
   const ProgramRun run = RunBelvox(n.Options("2{ENTER}{DUMP}", "bernd"));
   ASSERT_EQ(run.exitCode, 0);
   const DumpFile dumps = ParseDumps(run.dumps);
   ASSERT_GE(dumps.screens.size(), 1u);
   EXPECT_EQ(dumps.screens[0].Text(4, 62, 5), "Such:");
-  ASSERT_TRUE(n.LockExists(2));
-  EXPECT_EQ(ReadFile(n.net + "/BV.2"), std::string("1") + kDatabase + std::string(1, '\0'));
+  EXPECT_FALSE(n.LockExists(2)) << "the exit path removes the station's own lock";
 
-  // anna's query finds the file of a station nobody holds and deletes it.
+  // A station that died on connection 2 left its file; nobody holds that
+  // connection, so anna's query deletes the file on the way.
+  n.WriteLock(2, '1');
   TestSystem t("");
   t.host->Mount("SYS:\\BV_NET", n.net);
   t.system->stationNumber = anna.Number();
