@@ -31,3 +31,27 @@ Status ReadDatabaseHeader(Dos& dos, std::string_view base, DatabaseHeader& heade
 }
 
 }  // namespace bvx
+
+namespace bvx {
+
+Status ToggleHeaderBits(Dos& dos, std::string_view base, int byteIndex, uint8_t mask, DatabaseHeader& header) {
+  if (byteIndex < 0 || byteIndex > 1) return Status::TooLarge();
+  const int h = dos.Open(DatabaseFileName(base, DbFile::kPrefixTable), kOpenReadWrite);
+  if (h < 0) return Status::OpenFailed(dos.LastError());
+  uint8_t bytes[kDatabaseHeaderSize];
+  Status s;
+  const int32_t got = dos.Read(h, bytes, sizeof bytes);
+  if (got != static_cast<int32_t>(sizeof bytes)) {
+    s = Status::ReadFailed(got < 0 ? dos.LastError() : 0);
+  } else {
+    bytes[byteIndex] ^= mask;
+    if (dos.Seek(h, byteIndex, kSeekStart) != byteIndex || dos.Write(h, &bytes[byteIndex], 1) != 1) {
+      s = Status::WriteFailed(dos.LastError());
+    }
+  }
+  if (dos.Close(h) < 0 && s.ok()) s = Status::WriteFailed(dos.LastError());
+  if (s.ok()) header = DecodeDatabaseHeader(bytes);
+  return s;
+}
+
+}  // namespace bvx

@@ -43,6 +43,13 @@ inline constexpr uint8_t HeaderByte0(int maxWordLength) {
 std::array<uint8_t, kDatabaseHeaderSize> EncodeDatabaseHeader(const DatabaseHeader& header);
 DatabaseHeader DecodeDatabaseHeader(const uint8_t* bytes);
 
+// Flips the bits of `mask` in header byte `byteIndex` (0 or 1) of the
+// prefix table of `base` in place, as the information screen toggles the
+// protection flags; `header` gets the header as written. OpenFailed without
+// a prefix table, ReadFailed when it is shorter than 6 bytes, WriteFailed
+// on a failed write.
+Status ToggleHeaderBits(Dos& dos, std::string_view base, int byteIndex, uint8_t mask, DatabaseHeader& header);
+
 // Opens the prefix table of `base` read-only, reads the header, closes.
 // OpenFailed when there is no prefix table, ReadFailed when it is shorter
 // than 6 bytes.

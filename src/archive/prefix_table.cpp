@@ -81,6 +81,7 @@ Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint
   uint32_t words = 0;
   int longest = std::clamp(maxWordLength, 0, static_cast<int>(kMaxWordLengthMask));
   if (const Status s = ScanWords(dos, base, show, entries, words, longest); !s.ok()) return s;
+  if (entries.size() > kMaxPrefixTableEntries) return Status::TooLarge();
 
   const DatabaseHeader header{HeaderByte0(longest), byte1, words};
   std::vector<uint8_t> bytes;
@@ -117,7 +118,8 @@ Status ReadPrefixTable(Dos& dos, std::string_view base, DatabaseHeader& header, 
   if (mx.handle < 0) return Status::OpenFailed(dos.LastError());
   const int64_t size = FileSizeOf(dos, mx.handle);
   if (size < 0) return Status::ReadFailed(dos.LastError());
-  if (size < kDatabaseHeaderSize + kPrefixEntrySize || (size - kDatabaseHeaderSize) % kPrefixEntrySize != 0) {
+  if (size < kDatabaseHeaderSize + kPrefixEntrySize || (size - kDatabaseHeaderSize) % kPrefixEntrySize != 0 ||
+      size > kDatabaseHeaderSize + kMaxPrefixTableEntries * kPrefixEntrySize) {
     return Status::Damaged();
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));

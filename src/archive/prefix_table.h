@@ -20,6 +20,8 @@ class Dos;
 
 inline constexpr uint32_t kPrefixEntrySize = 6;
 inline constexpr uint8_t kPrefixEndByte = 0xFF;
+// The query reads at most this many bytes of entries after the header.
+inline constexpr uint32_t kMaxPrefixTableEntries = 65535 / kPrefixEntrySize;
 
 struct PrefixEntry {
   uint8_t first = 0;
@@ -42,13 +44,16 @@ PrefixEntry PrefixOf(std::string_view word, uint32_t number);
 // counts words (ProgressField). The table is written to a new file that
 // replaces "$MX" only when it is complete, so a failed build (a full disk,
 // a damaged index) leaves the old table in place and returns the failure.
+// A table of more entries than the query reads is refused (TooLarge), as
+// words in the blocks beyond would never be found.
 // On success `written` holds the header written.
 Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint8_t byte1, const ProgressFn& show,
                         DatabaseHeader& written);
 
 // Reads the whole prefix table of `base` and checks it: entries strictly
 // ascending by their two bytes, block numbers rising, the last
-// entry FFh FFh with the header's word count. Damaged otherwise.
+// entry FFh FFh with the header's word count, no more entries than the
+// query reads. Damaged otherwise.
 Status ReadPrefixTable(Dos& dos, std::string_view base, DatabaseHeader& header, std::vector<PrefixEntry>& entries);
 
 }  // namespace bvx

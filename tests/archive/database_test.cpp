@@ -177,5 +177,23 @@ TEST_F(DatabaseTest, HeaderReadsAsWritten) {
   EXPECT_EQ(ReadDatabaseHeader(drive_.dos, "C:\\FEHLT", header).code(), ArchiveCode::kOpenFailed);
 }
 
+TEST_F(DatabaseTest, ProtectionBitsToggleInPlace) {
+  const Bytes before = drive_.Bytes("ARCHIV.$MX");
+  DatabaseHeader header;
+  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, "C:\\ARCHIV", 0, kChangeProtectedBit, header).ok());
+  EXPECT_TRUE(header.ChangeProtected());
+  EXPECT_EQ(header.MaxWordLength(), DecodeDatabaseHeader(before.data()).MaxWordLength());
+  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, "C:\\ARCHIV", 1, kExportProtectedBit, header).ok());
+  EXPECT_TRUE(header.ExportProtected());
+  EXPECT_EQ(header.NameDisplayMode(), 0);
+  Bytes expected = before;
+  expected[0] ^= 0x40;
+  expected[1] ^= 0x80;
+  EXPECT_EQ(drive_.Bytes("ARCHIV.$MX"), expected);
+  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, "C:\\ARCHIV", 0, kChangeProtectedBit, header).ok());
+  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, "C:\\ARCHIV", 1, kExportProtectedBit, header).ok());
+  EXPECT_EQ(drive_.Bytes("ARCHIV.$MX"), before);
+}
+
 }  // namespace
 }  // namespace bvx

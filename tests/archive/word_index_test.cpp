@@ -185,6 +185,44 @@ TEST_F(WordIndexTest, MergeOfTwoIndexesThroughReaderAndWriter) {
                                                    {"zaun", {2}}, {"zz", {4}}}));
 }
 
+// Removing documents: each list renumbered, words without documents
+// dropped, the three files rewritten in place from their start and cut.
+TEST_F(WordIndexTest, CompactionInPlaceWithReaderAndWriterOnTheSameFiles) {
+  std::vector<Entry> entries;
+  for (int i = 0; i < 4000; ++i) {
+    entries.push_back({"w" + std::to_string(10000 + i), i % 3 == 0 ? List{1} : List{0, 1, static_cast<uint16_t>(2 + i % 5)}});
+  }
+  ASSERT_TRUE(WriteIndex("C:\\C", entries).ok());
+  const List removed = {1, 4};
+  auto open = [&](DbFile f) { return drive_.dos.Open(DatabaseFileName("C:\\C", f), kOpenReadWrite); };
+  const int wx = open(DbFile::kWordRecords), wt = open(DbFile::kWordTexts), wb = open(DbFile::kReferences);
+  const auto size = [&](int h) { return static_cast<uint32_t>(FileSizeOf(drive_.dos, h)); };
+  {
+    WordReader reader(drive_.dos, wx, wt, size(wx), size(wt));
+    WordIndexWriter writer(drive_.dos, wx, wt, wb);
+    const uint32_t wbSize = size(wb);
+    Word word;
+    List list;
+    while (reader.Next(word).ok() && !reader.AtEnd()) {
+      ASSERT_TRUE(ReadReferenceList(drive_.dos, wb, word.record.referenceOffset, word.record.referenceCount, wbSize, list).ok());
+      const List kept = RenumberReferenceList(list, removed);
+      if (!kept.empty()) writer.AddWord(word.text, kept);
+    }
+    ASSERT_TRUE(writer.Finish().ok());
+    for (const auto& [h, end] : {std::pair{wx, writer.recordBytes()}, {wt, writer.textBytes()}, {wb, writer.referenceBytes()}}) {
+      ASSERT_EQ(drive_.dos.Seek(h, static_cast<int32_t>(end), kSeekStart), static_cast<int32_t>(end));
+      ASSERT_EQ(drive_.dos.Write(h, nullptr, 0), 0);
+    }
+  }
+  for (const int h : {wx, wt, wb}) drive_.dos.Close(h);
+  std::vector<Entry> expected;
+  for (const Entry& e : entries) {
+    const List kept = RenumberReferenceList(e.documents, removed);
+    if (!kept.empty()) expected.push_back({e.word, kept});
+  }
+  EXPECT_EQ(ReadIndex("C:\\C"), expected);
+}
+
 TEST_F(WordIndexTest, RecordFileEndingInARecordEndsBeforeIt) {
   ASSERT_TRUE(WriteIndex("C:\\P", {{"eins", {0}}, {"zwei", {0}}}).ok());
   std::vector<uint8_t> records = drive_.Bytes("P.$WX");
@@ -241,6 +279,25 @@ TEST_F(WordIndexTest, AFailedPrefixBuildLeavesTheOldTable) {
   EXPECT_FALSE(drive_.Exists("F.$$M"));
   ASSERT_TRUE(BuildPrefixTable(drive_.dos, "C:\\F", 8, 0, {}, header).ok());
   EXPECT_GT(drive_.Bytes("F.$MX").size(), 1000u);
+}
+
+TEST_F(WordIndexTest, MoreBlocksThanTheQueryReadsAreRefused) {
+  std::vector<Entry> entries;
+  for (int a = 0x21; a < 0xFF && entries.size() <= kMaxPrefixTableEntries; ++a) {
+    for (int b = 0x21; b < 0xFF && entries.size() <= kMaxPrefixTableEntries; ++b) {
+      entries.push_back({std::string{static_cast<char>(a), static_cast<char>(b)}, {0}});
+    }
+  }
+  ASSERT_EQ(entries.size(), kMaxPrefixTableEntries + 1);  // with the end entry, two over
+  entries.pop_back();
+  ASSERT_TRUE(WriteIndex("C:\\G", entries).ok());
+  DatabaseHeader header;
+  EXPECT_EQ(BuildPrefixTable(drive_.dos, "C:\\G", 2, 0, {}, header).code(), ArchiveCode::kTooLarge);
+  EXPECT_FALSE(drive_.Exists("G.$MX"));
+  entries.pop_back();
+  ASSERT_TRUE(WriteIndex("C:\\G", entries).ok());
+  ASSERT_TRUE(BuildPrefixTable(drive_.dos, "C:\\G", 2, 0, {}, header).ok());
+  EXPECT_EQ(drive_.Bytes("G.$MX").size(), 6 + 6 * kMaxPrefixTableEntries);
 }
 
 TEST_F(WordIndexTest, ListsAreReadAndWrittenInPiecesAndCheckedAgainstTheFile) {
