@@ -242,7 +242,6 @@ TEST(WordList, HelpContext) {
 TEST(WordList, Messages) {
   // A work memory whose limits A' and B' are both 9: one word fits in the
   // operand area, a list of 5 documents does not fit the hit area.
-  std::vector<uint8_t> probe(1);
   const int32_t prefixBytes = test::WriteTestDatabase(test::MakeTempDir("probe"), "P", Corpus()).prefixTableBytes;
   int32_t tight = 0;
   for (int32_t size = 300; size < 1000 && tight == 0; ++size)
