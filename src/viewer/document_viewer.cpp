@@ -178,6 +178,11 @@ void DocumentViewer::Position(int64_t top) {
   }
   DrawHeading();
   DrawRows();
+  const uint8_t normal = screen_.Colours().normal;
+  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
+    screen_.PutCell(row, 0, kVertical, normal);
+    screen_.PutCell(row, 79, kVertical, normal);
+  }
   DrawMarker(true);
   DrawCounter();
 }
