@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "support/sample_database.h"
+#include "viewer/document_entry.h"
 #include "viewer/query_fixture.h"
 #include "viewer/viewer_page.h"
 
@@ -171,6 +173,14 @@ TEST(DocumentViewer, JumpToALine) {
   ViewerRun shortPage("zeile{ENTER}{ENTER}{F5}{CTRL-ENTER}64{ENTER}", {Numbered("VIER.TXT", 64)});
   EXPECT_EQ(shortPage.Row(8), "Zeile 64");
   EXPECT_EQ(shortPage.Row(9), "");
+  // Scrolling back into a short page makes it grow by the new first row.
+  ViewerRun grown("zeile{ENTER}{ENTER}{F5}{CTRL-ENTER}64{ENTER}" + Repeat("{UP}", 9) + Repeat("{DOWN}", 10),
+                  {Numbered("VIER.TXT", 64)});
+  EXPECT_EQ(grown.Row(0), "Zeile 55");
+  EXPECT_EQ(grown.Row(9), "Zeile 64");
+  EXPECT_EQ(grown.Row(10), "");
+  EXPECT_EQ(grown.run.MarkerRow(), 9);
+  EXPECT_EQ(grown.run.Tones("error"), 1);
   ViewerRun field("zeile{ENTER}{ENTER}{F5}{CTRL-ENTER}12", {Numbered("VIER.TXT", 64)});
   EXPECT_EQ(field.run.Trimmed(22, 13), "Zeilennummer eingeben und RETURN drücken, ESC = Abbruch");
   EXPECT_EQ(field.run.Text(20, 60, 6), "12    ");
@@ -454,6 +464,21 @@ TEST(DocumentViewer, EscapeGivesBackTheList) {
   EXPECT_EQ(v.run.MarkerRow(), 0);
   EXPECT_EQ(v.Counter(), CounterText(1, 2));
   EXPECT_EQ(v.run.Trimmed(22, 13), "Dokument mit Cursortasten auswählen, Anzeigen=RET, Ende=ESC");
+}
+
+TEST(DocumentViewer, HeadingWithTheNameField) {
+  // Name display mode 2: the name field and the title, as the list's file names view shows them.
+  ViewerRun v("zeile{ENTER}{ENTER}", {Numbered("A1020304.TXT", 3)}, [](const std::string& root) {
+    std::fstream mx(std::filesystem::path(root) / "TEST.$MX", std::ios::in | std::ios::out | std::ios::binary);
+    mx.seekp(1);
+    mx.put('\x02');
+  });
+  CatalogRecord record;
+  record.fileName = "A1020304.TXT";
+  record.title = "Titel A1020304.TXT";
+  const std::string heading = EntryText(record, true, 2);
+  EXPECT_EQ(heading.substr(0, 10), NameField("A1020304.TXT", 2));
+  EXPECT_EQ(v.run.Text(3, 1, static_cast<int>(heading.size())), heading);
 }
 
 TEST(DocumentViewer, DamagedTextStoreShowsEmptyLines) {
