@@ -134,7 +134,7 @@ ScanOutcome ScanWords(QueryState& state, const WordScanTerm& term, WordRecordRea
   for (uint32_t n = range.start; n < total;) {
     if (screen.KeyAvailable() && key::Char(screen.ReadKey()) == 0x1B) return ScanOutcome::kCancelled;
     screen.IncrementCounter(kScannedDigitOffset);
-    if (!reader.ReadWordRecord(n, word)) return ScanOutcome::kIndexDamaged;
+    if (!reader.ReadWordRecord(n, word) || word.text.empty()) return ScanOutcome::kIndexDamaged;
     const auto first = static_cast<uint8_t>(word.text[0]);
 
     if (jumpPending && first > '9') {

@@ -16,8 +16,6 @@ namespace {
 using test::QueryRun;
 using test::TestDocument;
 
-std::string Cp(const std::string& utf8) { return platform::Cp437(utf8); }
-
 // Reference counts: ab 1, abc 2, abend 3, aber 2, viel 5; record order
 // ab, abc, abend, aber, reiseleiter, viel, zeitung.
 std::vector<TestDocument> Corpus() {
@@ -153,7 +151,9 @@ TEST(WordList, SortFoundWordsIsTotal) {
         return a.record < b.record;
       });
       for (int32_t i = 0; i < n; ++i) ASSERT_EQ(words.Get(i), expected[static_cast<size_t>(i)]) << i;
-      if (n == 1000) EXPECT_GE(bar, 49);  // the bar fills
+      if (n == 1000) {
+        EXPECT_GE(bar, 49);  // the bar fills
+      }
     }
   }
 }
