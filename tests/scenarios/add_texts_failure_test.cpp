@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "archive/catalog_record.h"
 #include "indexer/add_texts.h"
 #include "indexer/add_texts_support.h"
 #include "screen/test_system.h"
@@ -163,29 +164,55 @@ TEST(AddTextsSignal, TerminationCutsTheRunBack) {
     if (chdir(sys.root.c_str()) != 0) _exit(127);
     setenv("BVX_KEYS", keys.c_str(), 1);
     setenv("BVX_SCREEN", (keys + ".dump").c_str(), 1);
-    unsetenv("BVX_DRIVES");
+    // The directory is the root of drive C: with the default C=/ its DOS
+    // name would be an alias among the other tests' directories, which
+    // come and go while the program runs.
+    setenv("BVX_DRIVES", ("C=" + sys.root).c_str(), 1);
     unsetenv("BVX_NET");
     unsetenv("BVX_TEMP");
-    freopen("/dev/null", "w", stdout);
+    if (freopen((keys + ".out").c_str(), "w", stdout) == nullptr) _exit(127);
     execl(BVX_BINARY, "BELVOX.EXE", static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Wait until the run has stored some of the documents.
+  const auto cleanUp = [&keys] {
+    for (const char* suffix : {"", ".dump", ".out"}) std::filesystem::remove(keys + suffix);
+  };
+  // Wait until the run has stored some of the documents, however slow the
+  // machine, then stop the program there: it is in the middle of reading
+  // the list, so the signal is sure to come before the run is complete.
   const std::string catalog = sys.root + "/ARCHIV.$DC";
-  const auto startSize = before.at("ARCHIV.$DC").size();
-  bool running = false;
-  for (int i = 0; i < 12000 && !running; ++i) {
-    std::error_code error;
-    running = std::filesystem::file_size(catalog, error) > startSize + 20 * 129;
-    if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (!running) kill(child, SIGKILL);
-  ASSERT_TRUE(running) << "the run did not start: " << test::ReadHostFile(keys + ".dump");
-  kill(child, SIGTERM);
+  const uint64_t startSize = before.at("ARCHIV.$DC").size();
+  const uint64_t fullSize = startSize + sources.size() * kCatalogRecordSize;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  uint64_t size = 0;
   int status = 0;
+  while (size <= startSize + 20 * kCatalogRecordSize) {
+    if (waitpid(child, &status, WNOHANG) == child) {
+      const std::string output = test::ReadHostFile(keys + ".out");
+      cleanUp();
+      FAIL() << "the program ended before the run (status " << status << "): " << output;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      cleanUp();
+      FAIL() << "the run did not start within 90 seconds";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::error_code error;
+    size = std::filesystem::file_size(catalog, error);
+    if (error) size = 0;
+  }
+  ASSERT_EQ(kill(child, SIGSTOP), 0);
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+  std::error_code error;
+  const uint64_t stoppedAt = std::filesystem::file_size(catalog, error);
+  EXPECT_LT(stoppedAt, fullSize) << "the run had read every document when it was stopped";
+  kill(child, SIGTERM);
+  kill(child, SIGCONT);
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  std::filesystem::remove(keys);
-  std::filesystem::remove(keys + ".dump");
+  cleanUp();
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_EQ(DatabaseBytes(sys.root), before);
