@@ -2,9 +2,12 @@
 // second half merged into it): every invariant holds, every document reads
 // back as its source file, and the index holds exactly the words the
 // tokeniser finds in the documents. Runs only when BVX_CORPUS names a
-// directory of texts (bench/make_manpage_corpus.sh makes one).
+// directory of texts (bench/make_german_corpus.sh makes one); prints the
+// size of the corpus and the seconds of each run.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -37,11 +40,16 @@ TEST(AddTextsCorpus, TwoRunsKeepEveryWordAndByte) {
   const char* corpus = std::getenv("BVX_CORPUS");
   if (corpus == nullptr) GTEST_SKIP() << "BVX_CORPUS names no corpus directory";
   std::vector<std::string> names;
+  uintmax_t bytes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus))
-    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    if (entry.is_regular_file()) {
+      names.push_back(entry.path().filename().string());
+      bytes += entry.file_size();
+    }
   std::sort(names.begin(), names.end());
   ASSERT_FALSE(names.empty());
 
+  std::printf("corpus: %zu files, %.1f MB\n", names.size(), static_cast<double>(bytes) / 1e6);
   test::TestSystem sys("{ENTER}{ENTER}", {{'D', corpus}}, "", 640000);
   const size_t half = names.size() / 2;
   for (int run = 0; run < 2; ++run) {
@@ -49,7 +57,10 @@ TEST(AddTextsCorpus, TwoRunsKeepEveryWordAndByte) {
     for (size_t i = run == 0 ? 0 : half; i < (run == 0 ? half : names.size()); ++i) paths.push_back("D:\\" + names[i]);
     test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile(paths));
     sys.system->logRow = 4;
+    const auto start = std::chrono::steady_clock::now();
     const AddTextsResult result = AddTexts(*sys.system, AddTextsRequest{kBase, run == 0, "Korpus"});
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    std::printf("run %d: %zu files in %.2f s\n", run + 1, paths.size(), seconds.count());
     ASSERT_TRUE(result.added) << "run " << run;
     ASSERT_EQ(test::Violations(*sys.dos, kBase), "") << "run " << run;
   }
