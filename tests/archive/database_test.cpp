@@ -25,15 +25,21 @@ using Bytes = std::vector<uint8_t>;
 
 std::vector<test::SampleDocument> Documents() {
   std::vector<test::SampleDocument> docs;
-  docs.push_back({"BRIEF.TXT", "Brief an Anna", kTypeAscii, {"Liebe Anna,\r\n", "\r\n", "viele Gr\xE1\x94\xE1e\r\n", ""}});
+  // "Grüße" in code page 437: umlaut and sharp s are letters of the six-bit table.
+  docs.push_back({.fileName = "BRIEF.TXT", .title = "Brief an Anna", .typeWord = kTypeAscii,
+                  .lines = {"Liebe Anna,\r\n", "\r\n", "viele Gr\x81\xE1" "e\r\n", ""}});
   std::vector<std::string> many;
   for (int i = 0; i < 130; ++i) many.push_back("Zeile " + std::to_string(i) + " mit Text\r\n");
-  docs.push_back({"LANG.TXT", "Langer Text", kTypeAscii, many});
-  docs.push_back({"UNIX.TXT", "Zeilen mit LF", kTypeAsciiRunPacked, {"eins\n", "zwei\n", std::string(300, ' ') + "drei"}});
-  docs.push_back({"NOTIZ.DOC", "Word", kTypeWord, {"Ein Absatz, der ", "umbricht.\r\n", "Ende"}, std::string(128, '\x31'),
-                  std::string(3000, '\xA8') + "Rest"});
-  docs.push_back({"KUNDEN.DBF", "Kunden", kTypeDbase, {" Meier      Bonn ", "*Schulz     Köln "}, std::string(65, '\x03')});
-  docs.push_back({"ALT.TVX", "Tarvo", kTypeTarvo, {std::string("\x00\x05" "AAAH\x03", 7)}, "TVX\x08 2.10 \x00"});
+  docs.push_back({.fileName = "LANG.TXT", .title = "Langer Text", .typeWord = kTypeAscii, .lines = many});
+  docs.push_back({.fileName = "UNIX.TXT", .title = "Zeilen mit LF", .typeWord = kTypeAsciiRunPacked,
+                  .lines = {"eins\n", "zwei\n", std::string(300, ' ') + "drei"}});
+  docs.push_back({.fileName = "NOTIZ.DOC", .title = "Word", .typeWord = kTypeWord,
+                  .lines = {"Ein Absatz, der ", "umbricht.\r\n", "Ende"}, .header = std::string(128, '\x31'),
+                  .tail = std::string(3000, '\xA8') + "Rest"});
+  docs.push_back({.fileName = "KUNDEN.DBF", .title = "Kunden", .typeWord = kTypeDbase,
+                  .lines = {" Meier      Bonn ", "*Schulz     Köln "}, .header = std::string(65, '\x03')});
+  docs.push_back({.fileName = "ALT.TVX", .title = "Tarvo", .typeWord = kTypeTarvo,
+                  .lines = {std::string("\x00\x05" "AAAH\x03", 7)}, .header = "TVX\x08 2.10 \x00"});
   return docs;
 }
 

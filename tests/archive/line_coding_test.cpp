@@ -235,7 +235,7 @@ TEST(PackLine, LongLinesAreSplitWithoutChangingABytes) {
         decoded.resize(decoded.size() - 2);
       }
       EXPECT_EQ(decoded, c.line) << c.name << " type " << type;
-      if (EndsWithCrLf(c.line)) EXPECT_TRUE(packed.exact) << c.name;
+      if (EndsWithCrLf(c.line)) { EXPECT_TRUE(packed.exact) << c.name; }
     }
   }
 }

@@ -102,8 +102,8 @@ TEST_F(TextStoreTest, OneIndexEntryPerSixtyFourRecords) {
     StoredLine stored;
     for (size_t k = 0; k < c.lines; ++k) {
       ASSERT_TRUE(reader.Next(stored).ok());
-      if (k == 0) EXPECT_EQ(stored.header.previousLength, 0);
-      if (k % 64 == 0) EXPECT_EQ(entries[k / 64], stored.offset);
+      if (k == 0) { EXPECT_EQ(stored.header.previousLength, 0); }
+      if (k % 64 == 0) { EXPECT_EQ(entries[k / 64], stored.offset); }
     }
     ExpectReadsBack(r, kTypeAscii, lines);
     textAt = r.dataOffset + r.stretchLength;

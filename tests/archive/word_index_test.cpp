@@ -170,13 +170,13 @@ TEST_F(WordIndexTest, MergeOfTwoIndexesThroughReaderAndWriter) {
     for (;;) {
       const int c = CompareWords(wa.text, wb.text);
       if (c == 0 && a.AtEnd()) break;
-      if (c <= 0) ASSERT_TRUE(ReadReferenceList(drive_.dos, ab, wa.record.referenceOffset, wa.record.referenceCount, size(ab), la).ok());
-      if (c >= 0) ASSERT_TRUE(ReadReferenceList(drive_.dos, bb, wb.record.referenceOffset, wb.record.referenceCount, size(bb), lb).ok());
+      if (c <= 0) { ASSERT_TRUE(ReadReferenceList(drive_.dos, ab, wa.record.referenceOffset, wa.record.referenceCount, size(ab), la).ok()); }
+      if (c >= 0) { ASSERT_TRUE(ReadReferenceList(drive_.dos, bb, wb.record.referenceOffset, wb.record.referenceCount, size(bb), lb).ok()); }
       if (c < 0) out.AddWord(wa.text, la);
       if (c > 0) out.AddWord(wb.text, lb);
       if (c == 0) out.AddWord(wa.text, MergeReferenceLists(la, lb));
-      if (c <= 0) ASSERT_TRUE(a.Next(wa).ok());
-      if (c >= 0) ASSERT_TRUE(b.Next(wb).ok());
+      if (c <= 0) { ASSERT_TRUE(a.Next(wa).ok()); }
+      if (c >= 0) { ASSERT_TRUE(b.Next(wb).ok()); }
     }
     ASSERT_TRUE(out.Finish().ok());
   }

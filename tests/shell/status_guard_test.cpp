@@ -53,7 +53,7 @@ TEST(StatusGuard, HeaderBitsAgainstModes) {
     t.Touch("DB/ARCHIV.$MX", std::string{static_cast<char>(c.byte0), static_cast<char>(c.byte1), 0, 0, 0, 0});
     int result = 0;
     EXPECT_EQ(GuardBox(t, c.mode, &result), c.box) << int(c.byte0) << " " << int(c.byte1) << " " << c.mode;
-    if (c.box.empty()) EXPECT_EQ(result, 0);
+    if (c.box.empty()) { EXPECT_EQ(result, 0); }
   }
 }
 

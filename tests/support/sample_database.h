@@ -18,8 +18,8 @@ struct SampleDocument {
   std::string title;
   uint16_t typeWord = 0x00C0;
   std::vector<std::string> lines;
-  std::string header;  // stored header bytes
-  std::string tail;    // Word tail bytes (Word documents)
+  std::string header{};  // stored header bytes
+  std::string tail{};    // Word tail bytes (Word documents)
   uint16_t fileTime = 0;
   uint16_t fileDate = 0;
 };

@@ -137,7 +137,7 @@ TEST(DocumentList, SortingTheHitList) {
     QueryRun run(std::string("alle{ENTER}") + c.keys, ThreeTitles());
     EXPECT_FALSE(run.Run());
     EXPECT_EQ(run.ListRows(), c.rows);
-    if (!c.rows.empty()) EXPECT_EQ(run.Text(24, 53, 8), c.orderLabel);
+    if (!c.rows.empty()) { EXPECT_EQ(run.Text(24, 53, 8), c.orderLabel); }
     EXPECT_EQ(run.system.Exists("$$FL_0.0"), c.workFile);
     EXPECT_EQ(run.Tones("error"), 0);
   }

@@ -292,7 +292,7 @@ TEST(DocumentViewer, HorizontalScrolling) {
     }
     // The hit at text column 101 follows the offset.
     const int column = 1 + 101 - c.offset;
-    if (column >= 1 && column + 3 <= 78) EXPECT_EQ(v.Attributes(0, column, 4), Cells({{kMarked, 4}}));
+    if (column >= 1 && column + 3 <= 78) { EXPECT_EQ(v.Attributes(0, column, 4), Cells({{kMarked, 4}})); }
   }
   ViewerRun shortRows("zeile{ENTER}{ENTER}{RIGHT}{CTRL-RIGHT}", {Numbered("ZEHN.TXT", 10)});
   EXPECT_EQ(shortRows.run.Tones("error"), 2);
