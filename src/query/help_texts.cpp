@@ -82,6 +82,42 @@ std::vector<std::string> DocumentListLines(bool allDocuments) {
   return lines;
 }
 
+std::vector<std::string> ViewerLines(int context) {
+  std::vector<const char*> lines = {
+      " Taste           Funktion",
+      "─",
+      " Page-Down       Eine Bildschirmseite weiterblättern",
+      " Page-Up         Eine Bildschirmseite zurückblättern",
+      " Home            Springen zum Anfang des Dokumentes",
+      " End             Springen zum Ende des Dokumentes",
+      " Cursor ab/auf   Eine Zeile vorwärts/rückwärts blättern",
+      " Cursor ->       Um 78 Spalten weiterscrollen",
+      " Cursor <-       Um 78 Spalten zurückscrollen",
+      " CTRL/Cursor ->  Um 1 Spalte weiterscrollen",
+      " CTRL/Cursor <-  Um 1 Spalte zurückscrollen",
+      " RET             An Anfang der Zeile zurück",
+  };
+  const char* f3 = " F3              Nächste Fundstelle in diesem Dokument anspringen";
+  const char* f4 = " F4              Vorherige Fundstelle in diesem Dokument anspringen";
+  if (context == kHelpViewerHitList) {
+    lines.insert(lines.end(), {" F2              Wortstatistik anzeigen", f3, f4});
+  } else {
+    lines.push_back(" F2              Direktes Suchen innerhalb dieses Dokumentes");
+    if (context == kHelpViewerSearched) lines.insert(lines.end(), {f3, f4});
+  }
+  lines.insert(lines.end(), {
+                                " F5              Zeile direkt anspringen",
+                                " F6              Referenz (Fundstellen für weiteren Begriff suchen)",
+                                " F8              Informationen über die Originaldatei anzeigen",
+                                "#F9              Anzeige umschalten: Nur Text / Steuerzeichen",
+                                " F10             Dokument drucken / in Datei auslagern",
+                                " ESC             Funktion beenden",
+                            });
+  std::vector<std::string> out;
+  for (const char* line : lines) out.push_back(platform::Cp437(line));
+  return out;
+}
+
 }  // namespace
 
 const std::vector<std::string>& HelpLines(int context) {
@@ -90,11 +126,17 @@ const std::vector<std::string>& HelpLines(int context) {
   static const std::vector<std::string> wordList = WordListLines();
   static const std::vector<std::string> hitList = DocumentListLines(false);
   static const std::vector<std::string> allDocuments = DocumentListLines(true);
+  static const std::vector<std::string> viewerHitList = ViewerLines(kHelpViewerHitList);
+  static const std::vector<std::string> viewerAllDocuments = ViewerLines(kHelpViewerAllDocuments);
+  static const std::vector<std::string> viewerSearched = ViewerLines(kHelpViewerSearched);
   switch (context) {
     case kHelpQueryInput: return queryInput;
+    case kHelpViewerHitList: return viewerHitList;
     case kHelpWordList: return wordList;
     case kHelpHitList: return hitList;
+    case kHelpViewerAllDocuments: return viewerAllDocuments;
     case kHelpAllDocuments: return allDocuments;
+    case kHelpViewerSearched: return viewerSearched;
     default: return none;
   }
 }

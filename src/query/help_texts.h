@@ -1,6 +1,6 @@
 // The lines of the help boxes of the query screens, by help context. A
 // line "─" is drawn as a rule across the box; a line beginning with "#"
-// names a key of the dBase documents' viewer.
+// is the viewer's F9 line, which dBase documents show in their own form.
 #pragma once
 
 #include <string>
@@ -9,9 +9,12 @@
 namespace bvx {
 
 inline constexpr int kHelpQueryInput = 0;
+inline constexpr int kHelpViewerHitList = 1;
 inline constexpr int kHelpWordList = 2;
 inline constexpr int kHelpHitList = 3;
+inline constexpr int kHelpViewerAllDocuments = 4;
 inline constexpr int kHelpAllDocuments = 5;
+inline constexpr int kHelpViewerSearched = 6;  // opened from all documents, after a search
 
 // The lines of `context` in code page 437; empty for a context that has no
 // lines in this build.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/document_kind.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "query/help_texts.h"
@@ -96,7 +97,7 @@ void ShowHelp(Screen& screen, int context, uint8_t attribute, int documentKind) 
     if (!line.empty() && static_cast<uint8_t>(line[0]) == kRule) {
       screen.FillCells(row, left + 1, kRule, attribute, width - 1);
     } else if (!line.empty() && line[0] == '#') {
-      if (documentKind == 2 || documentKind == 4)
+      if (IsDbaseKind(documentKind))
         screen.PutText(row, left + 1, dbaseLine, attribute);
       else
         screen.PutText(row, left + 2, std::string_view(line).substr(1), attribute);

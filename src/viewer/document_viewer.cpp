@@ -10,12 +10,12 @@
 #include "archive/document_reader.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
+#include "query/help_texts.h"
 #include "query/query_screen.h"
 #include "query/statistics_window.h"
 #include "viewer/document_entry.h"
 #include "viewer/file_information.h"
 #include "viewer/hit_marking.h"
-#include "viewer/viewer_help.h"
 #include "viewer/viewer_page.h"
 
 namespace bvx {
@@ -516,7 +516,7 @@ void DocumentViewer::Run() {
     if (!keepMessage_)
       ShowMessage(screen_, platform::Cp437("Blättern mit Cursortasten, Ende=ESC"), screen_.Colours().hint);
     keepMessage_ = false;
-    const uint16_t k = ReadViewerKey(screen_, HelpContext(), Kind());
+    const uint16_t k = ReadKeyWithHelp(screen_, HelpContext(), false, Kind());
     const bool home = k == key::kHome;
     switch (k) {
       case key::kDown: Down(); break;
