@@ -18,22 +18,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dos_codes.h"
 #include "platform/dos_names.h"
 
 namespace bvx::platform {
 
-// The DOS error codes this layer produces.
-namespace dos_error {
-inline constexpr int kInvalidFunction = 1;
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kPathNotFound = 3;
-inline constexpr int kTooManyOpenFiles = 4;
-inline constexpr int kAccessDenied = 5;
-inline constexpr int kInvalidHandle = 6;
-inline constexpr int kNotSameDevice = 17;
-inline constexpr int kNoMoreFiles = 18;
-inline constexpr int kNotReady = 83;  // critical error: drive missing, I/O error, read-only medium
-}  // namespace dos_error
+// The DOS error codes and attribute bits are in platform/dos_codes.h.
 
 // The DOS code for a failed host call's errno. The only place errno becomes
 // a DOS code: ENOENT 2, ENOTDIR/ENAMETOOLONG/ELOOP 3, EMFILE/ENFILE 4,
@@ -45,13 +35,6 @@ int DosErrorFromErrno(int err);
 inline constexpr size_t kMaxDirectoryPath = 99;  // DatabaseDir, TextDir, database names
 inline constexpr size_t kMaxWorkPath = 111;      // WorkDir and a work-file name
 inline constexpr size_t kMaxDosPath = 255;       // any path, a selection-file record
-
-// Attribute bits of a directory entry.
-inline constexpr uint8_t kAttributeReadOnly = 0x01;
-inline constexpr uint8_t kAttributeHidden = 0x02;  // host names starting with '.'
-inline constexpr uint8_t kAttributeSystem = 0x04;  // neither file nor directory (device, FIFO, socket)
-inline constexpr uint8_t kAttributeDirectory = 0x10;
-inline constexpr uint8_t kAttributeArchive = 0x20;
 
 // The DOS path of the shared lock directory; FromEnvironment mounts it on BVX_NET.
 inline constexpr std::string_view kNetLockDirectory = "SYS:\\BV_NET";

@@ -7,15 +7,6 @@
 
 namespace bvx {
 
-namespace host = platform::dos_error;
-static_assert(kDosInvalidFunction == host::kInvalidFunction && kDosFileNotFound == host::kFileNotFound && kDosPathNotFound == host::kPathNotFound &&
-              kDosTooManyOpenFiles == host::kTooManyOpenFiles && kDosAccessDenied == host::kAccessDenied &&
-              kDosInvalidHandle == host::kInvalidHandle && kDosNotSameDevice == host::kNotSameDevice &&
-              kDosNoMoreFiles == host::kNoMoreFiles && kDosNotReady == host::kNotReady);
-static_assert(kAttrReadOnly == platform::kAttributeReadOnly && kAttrHidden == platform::kAttributeHidden &&
-              kAttrSystem == platform::kAttributeSystem && kAttrDirectory == platform::kAttributeDirectory &&
-              kAttrArchive == platform::kAttributeArchive);
-
 namespace {
 
 constexpr uint32_t kWordPiece = 32000;  // bytes per read or write of a word array
@@ -99,7 +90,7 @@ int Dos::FindFirst(std::string_view pattern, uint8_t attributeMask, FindBlock& b
 }
 
 int Dos::FindNext(FindBlock& block) {
-  if (block.bytes[0] != kSearchMark) return Check(-host::kNoMoreFiles);
+  if (block.bytes[0] != kSearchMark) return Check(-kDosNoMoreFiles);
   const uint32_t searchId = Get32(&block.bytes[1]);
   platform::FindEntry entry;
   if (Check(host_.FindNext(searchId, entry)) < 0) return -1;

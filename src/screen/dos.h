@@ -10,30 +10,32 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_codes.h"
+
 namespace bvx::platform {
 class HostFiles;
 }
 
 namespace bvx {
 
-// DOS error codes the program distinguishes.
-inline constexpr uint16_t kDosInvalidFunction = 1;  // bad mode or origin, seek before the start
-inline constexpr uint16_t kDosFileNotFound = 2;
-inline constexpr uint16_t kDosPathNotFound = 3;
-inline constexpr uint16_t kDosTooManyOpenFiles = 4;
-inline constexpr uint16_t kDosAccessDenied = 5;
-inline constexpr uint16_t kDosInvalidHandle = 6;
-inline constexpr uint16_t kDosNotSameDevice = 17;  // rename across drives
-inline constexpr uint16_t kDosNoMoreFiles = 18;
-inline constexpr uint16_t kDosNotReady = 83;  // critical error: drive not ready, read error
+// DOS error codes the program distinguishes (the codes the host layer produces).
+inline constexpr uint16_t kDosInvalidFunction = platform::dos_error::kInvalidFunction;
+inline constexpr uint16_t kDosFileNotFound = platform::dos_error::kFileNotFound;
+inline constexpr uint16_t kDosPathNotFound = platform::dos_error::kPathNotFound;
+inline constexpr uint16_t kDosTooManyOpenFiles = platform::dos_error::kTooManyOpenFiles;
+inline constexpr uint16_t kDosAccessDenied = platform::dos_error::kAccessDenied;
+inline constexpr uint16_t kDosInvalidHandle = platform::dos_error::kInvalidHandle;
+inline constexpr uint16_t kDosNotSameDevice = platform::dos_error::kNotSameDevice;
+inline constexpr uint16_t kDosNoMoreFiles = platform::dos_error::kNoMoreFiles;
+inline constexpr uint16_t kDosNotReady = platform::dos_error::kNotReady;
 
 // File attribute bits of a directory entry.
-inline constexpr uint8_t kAttrReadOnly = 0x01;
-inline constexpr uint8_t kAttrHidden = 0x02;
-inline constexpr uint8_t kAttrSystem = 0x04;
-inline constexpr uint8_t kAttrVolume = 0x08;
-inline constexpr uint8_t kAttrDirectory = 0x10;
-inline constexpr uint8_t kAttrArchive = 0x20;
+inline constexpr uint8_t kAttrReadOnly = platform::kAttributeReadOnly;
+inline constexpr uint8_t kAttrHidden = platform::kAttributeHidden;
+inline constexpr uint8_t kAttrSystem = platform::kAttributeSystem;
+inline constexpr uint8_t kAttrVolume = platform::kAttributeVolume;
+inline constexpr uint8_t kAttrDirectory = platform::kAttributeDirectory;
+inline constexpr uint8_t kAttrArchive = platform::kAttributeArchive;
 
 inline constexpr int kOpenRead = 0;
 inline constexpr int kOpenWrite = 1;
