@@ -266,8 +266,7 @@ Bytes TarvoFile() {
   line(text("85,00 DM und ist im voraus bis zum dritten Werktag zu zahlen."));
   line({});
   line(text("Bremen, den 15. März 1990"));
-  out.push_back(0xFF);
-  out.push_back(0xFF);
+  out.push_back(0xFF);  // the end mark, as export writes it back
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,18 @@ class LogAreaLog : public IndexLog {
   System& system_;
   std::chrono::steady_clock::time_point lastShown_{};
 };
+
+// dBase records run-length packed. Six-bit packing ends a line at a CR LF,
+// so a record with CR LF inside would lose its bytes after it; a fill CR LF
+// after a record is harmless, since export cuts records by field lengths.
+constexpr uint16_t kTypeDbaseRunPacked = kPackedFlag | kKindDbase;
+
+// True when CR LF stands inside the line with bytes after it.
+bool HasInnerLineEnd(std::span<const uint8_t> line) {
+  for (size_t i = 0; i + 2 < line.size(); ++i)
+    if (line[i] == 0x0D && line[i + 1] == 0x0A) return true;
+  return false;
+}
 
 // What a document of the catalog is compared by in the duplicate test.
 struct KnownDocument {
@@ -429,8 +442,8 @@ bool AddTextsRun::AddDocument(const std::string& path) {
   // A first pass reads the whole document before anything is stored: it
   // finds documents to skip or refuse, a line overflow and read errors, and
   // whether six-bit packing gives every line back exactly. Where it does
-  // not (lines without CR LF), an ASCII document is stored run-length
-  // packed, which keeps its bytes.
+  // not (ASCII lines without CR LF, a dBase record with CR LF inside), the
+  // document is stored run-length packed, which keeps its bytes.
   uint16_t typeWord = detected.typeWord;
   {
     SourceReader first(dos_, file.Get(), detected.kind);
@@ -452,6 +465,7 @@ bool AddTextsRun::AddDocument(const std::string& path) {
         const auto line = first.Line();
         exact = PacksExactly(line.data(), line.size(), typeWord);
       }
+      if (detected.kind == kKindDbase && exact) exact = !HasInnerLineEnd(first.Line());
     }
     if (status == LineStatus::kOverflow) {
       Log("", kLogEndLine);
@@ -468,7 +482,7 @@ bool AddTextsRun::AddDocument(const std::string& path) {
       Log(UnreadableText(), kLogEndLine);
       return true;
     }
-    if (!exact) typeWord = kTypeAsciiRunPacked;
+    if (!exact) typeWord = detected.kind == kKindDbase ? kTypeDbaseRunPacked : kTypeAsciiRunPacked;
   }
   if (dos_.Seek(file.Get(), 0, kSeekStart) != 0) {
     Log(UnreadableText(), kLogEndLine);

@@ -2,6 +2,7 @@
 // a database back (catalog, stored documents, index, raw bytes).
 #pragma once
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,57 @@ inline std::string StoredSource(Dos& dos, const std::string& base, const Catalog
       }
       if (ok && DocumentKind(record.typeWord) == 3) ok = reader.ReadWordTail(bytes).ok();
       if (ok && DocumentKind(record.typeWord) == 3) out.append(bytes.begin(), bytes.end());
+      if (!ok) out = "<damaged>";
+    }
+  }
+  dos.Close(text);
+  dos.Close(index);
+  return out;
+}
+
+// Document n as the export function writes it: the stored header, the
+// decoded lines (a dBase line back to its record: the blank after each
+// field but the last dropped), then the kind's tail: FFh for TARVO, 1Ah
+// for dBase, the unpacked Word tail. "<damaged>" when it cannot be read.
+inline std::string ExportedSource(Dos& dos, const std::string& base, const CatalogRecord& record) {
+  const int kind = DocumentKind(record.typeWord);
+  const bool dbase = kind == 2 || kind == 4;
+  const int text = dos.Open(DatabaseFileName(base, DbFile::kTextStore), kOpenRead);
+  const int index = dos.Open(DatabaseFileName(base, DbFile::kLineIndex), kOpenRead);
+  std::string out = "<damaged>";
+  {
+    DocumentReader reader(dos, text, index);
+    std::vector<uint8_t> header;
+    if (reader.Open(record).ok() && reader.ReadHeader(header).ok()) {
+      out.assign(header.begin(), header.end());
+      std::vector<size_t> fields;
+      if (dbase && header.size() >= 32) {
+        const size_t headerLength = header[8] | header[9] << 8;
+        for (size_t at = 32; at + 32 <= headerLength && at + 17 <= header.size(); at += 32) fields.push_back(header[at + 16]);
+      }
+      StoredLine line;
+      std::vector<uint8_t> decoded;
+      bool ok = true;
+      while (ok && !reader.AtEnd()) {
+        ok = reader.Next(line).ok() && UnpackLine(line.body.data(), line.body.size(), record.typeWord, decoded);
+        if (!ok) break;
+        if (!dbase) {
+          out.append(decoded.begin(), decoded.end());
+          continue;
+        }
+        size_t at = 0;
+        if (at < decoded.size()) out.push_back(static_cast<char>(decoded[at++]));
+        for (size_t f = 0; f < fields.size(); ++f) {
+          at = std::min(at, decoded.size());
+          const size_t end = std::min(decoded.size(), at + fields[f]);
+          out.append(decoded.begin() + static_cast<std::ptrdiff_t>(at), decoded.begin() + static_cast<std::ptrdiff_t>(end));
+          at = end + 1;  // the separator
+        }
+      }
+      if (ok && kind == 1) out.push_back('\xFF');
+      if (ok && dbase) out.push_back('\x1A');
+      if (ok && kind == 3) ok = reader.ReadWordTail(header).ok();
+      if (ok && kind == 3) out.append(header.begin(), header.end());
       if (!ok) out = "<damaged>";
     }
   }
