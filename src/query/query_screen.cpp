@@ -58,7 +58,8 @@ void DrawQueryScreen(Screen& screen, std::string_view displayName) {
 void ClearListArea(Screen& screen) { ClearRows(screen, kListFirstRow, kListLastRow); }
 
 void StartKeyBar(Screen& screen) {
-  screen.FillCells(kKeyBarRow, 8, ' ', kKeyBarBlank, 72);
+  // From column 7 on: the blank behind "Hilfe" also covers the main frame's bottom line.
+  screen.FillCells(kKeyBarRow, 7, ' ', kKeyBarBlank, 73);
   ShowKeyEntry(screen, 0, "1", "Hilfe");
 }
 

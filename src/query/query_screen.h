@@ -28,8 +28,8 @@ void DrawQueryScreen(Screen& screen, std::string_view displayName);
 // Clears the list area (rows 4..19, columns 1..78).
 void ClearListArea(Screen& screen);
 
-// Writes "1 Hilfe" at column 0 and blanks the rest of row 24 from column 8
-// in 07h: the start of every key bar.
+// Writes "1 Hilfe" at column 0 and blanks the rest of row 24 (columns 7 to
+// 79) in 07h: the start of every key bar.
 void StartKeyBar(Screen& screen);
 // One key bar entry at `column`: the key digits in `input`, a blank and the
 // label in `help`, or in `key` when the entry is highlighted.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "query/help_texts.h"
+#include "screen/frame.h"
 #include "viewer/query_fixture.h"
 
 namespace bvx {
@@ -50,6 +51,7 @@ TEST(QueryStart, ScreenAndKeyBarByOrigin) {
   };
   for (const Case& c : {Case{QueryOrigin::kCommandLine, "Programmende"}, Case{QueryOrigin::kMenu, "-> Hauptmenü"}}) {
     QueryRun run("{SHIFT-F10}", Corpus());
+    DrawMainFrame(run.system.Scr());  // what the menu leaves behind
     const int before = test::OpenDescriptorCount();
     EXPECT_TRUE(run.Run(c.origin));
     EXPECT_EQ(test::OpenDescriptorCount(), before);
@@ -59,7 +61,7 @@ TEST(QueryStart, ScreenAndKeyBarByOrigin) {
     EXPECT_EQ(run.Trimmed(22, 13), kPrompt);
     EXPECT_EQ(run.Text(20, 11, 1), "╦");
     EXPECT_EQ(run.Text(23, 11, 1), "╩");
-    EXPECT_EQ(run.Text(24, 0, 7), "1 Hilfe");
+    EXPECT_EQ(run.Text(24, 0, 8), "1 Hilfe ");  // no frame line left between the entries
     EXPECT_EQ(run.Text(24, 8, 6), "2 UND ");
     EXPECT_EQ(run.Text(24, 15, 18), "3 Dokumente zeigen");
     EXPECT_EQ(run.Text(24, 55, 8), "8 Status");
