@@ -72,16 +72,18 @@ bool LoadPrefixTable(QueryState& state) {
   return true;
 }
 
-void ShowSearchMessage(QueryState& state, const std::string& text) {
+// Reports the outcome of a search with a beep; a refused search term
+// (`refusal`) is shown as an alert.
+void ShowSearchMessage(QueryState& state, const std::string& text, bool refusal = false) {
   Screen& screen = state.system.screen;
-  ShowMessage(screen, text, screen.Colours().normal);
+  ShowMessage(screen, text, refusal ? screen.Colours().alert : screen.Colours().normal);
   screen.ErrorTone();
   state.messageFlag = true;
 }
 
 void SearchWordMaskOrTerm(QueryState& state, const QueryResultScreens& screens) {
-  const std::string message = SearchWordList(state, screens);
-  if (!message.empty()) ShowSearchMessage(state, message);
+  const WordListMessage message = SearchWordList(state, screens);
+  if (!message.text.empty()) ShowSearchMessage(state, message.text, message.refusal);
 }
 
 void ShowHits(QueryState& state, const QueryResultScreens& screens) {
@@ -175,7 +177,7 @@ void Search(QueryState& state, const QueryResultScreens& screens) {
     state.system.screen.ErrorTone();
     return;
   }
-  if (result == kSplitTooManyWords) return ShowSearchMessage(state, TooManyWordsMessage());
+  if (result == kSplitTooManyWords) return ShowSearchMessage(state, TooManyWordsMessage(), true);
   if (result == kLookupIndexDamaged)
     return ShowSearchMessage(state, platform::Cp437("Der Wortindex der Textdatenbank ist beschädigt"));
   if (result > 0) {

@@ -291,7 +291,7 @@ void ShowWordList(QueryState& state, const QueryResultScreens& screens, const Wo
   WordList(state, screens, term, reader).Run();
 }
 
-std::string SearchWordList(QueryState& state, const QueryResultScreens& screens) {
+WordListMessage SearchWordList(QueryState& state, const QueryResultScreens& screens) {
   WordScanTerm term;
   term.typed = state.input;
   std::string refusal;
@@ -301,15 +301,15 @@ std::string SearchWordList(QueryState& state, const QueryResultScreens& screens)
   } else {
     refusal = PrepareMask(state.input, state.maxWordLength, term.mask);
   }
-  if (!refusal.empty()) return refusal;
+  if (!refusal.empty()) return {refusal, true};
   WordScanReader reader(state.system.dos, state.database);
   switch (ScanWords(state, term, reader)) {
     case ScanOutcome::kCancelled: return {};
-    case ScanOutcome::kFull: return platform::Cp437("Zu wenig Speicherplatz für alle Verweise");
-    case ScanOutcome::kIndexDamaged: return IndexDamagedMessage();
+    case ScanOutcome::kFull: return {platform::Cp437("Zu wenig Speicherplatz für alle Verweise")};
+    case ScanOutcome::kIndexDamaged: return {IndexDamagedMessage()};
     case ScanOutcome::kDone: break;
   }
-  if (state.foundWordCount == 0) return "Kein passender Eintrag gefunden";
+  if (state.foundWordCount == 0) return {"Kein passender Eintrag gefunden"};
   ShowWordList(state, screens, term, reader);
   return {};
 }

@@ -30,11 +30,17 @@ void SortFoundWords(FoundWords words, int32_t count, WordListOrder order, const 
 void ShowWordList(QueryState& state, const QueryResultScreens& screens, const WordScanTerm& term,
                   WordRecordReader& reader);
 
+// What a word list search leaves for the message line.
+struct WordListMessage {
+  std::string text;      // empty: nothing to report
+  bool refusal = false;  // the term itself was refused (shown as an alert)
+};
+
 // The search of state.input as a mask or phonetic term: prepares it, scans
 // the index and shows the word list. Returns the message the caller shows
 // on the message line with a beep (the refusal of the term, no word found,
 // the operand area full, a damaged index), or an empty text when there is
 // nothing to report (the list was shown, or ESC cancelled the scan).
-std::string SearchWordList(QueryState& state, const QueryResultScreens& screens);
+WordListMessage SearchWordList(QueryState& state, const QueryResultScreens& screens);
 
 }  // namespace bvx

@@ -82,25 +82,29 @@ TEST(QueryInput, F2CyclesTheCombinationMode) {
   }
 }
 
-// Searches that end in a message on the message line.
+// Searches that end in a message on the message line; a refused search
+// term is shown as an alert, any other outcome in the normal attribute.
 TEST(QuerySearch, Messages) {
   struct Case {
     const char* keys;
     const char* message;  // on row 22 from column 13
     int errorTones;
+    uint8_t attribute;
   };
+  const uint8_t normal = kColourScheme.normal;
+  const uint8_t alert = kColourScheme.alert;
   const Case cases[] = {
-      {"   {ENTER}", kPrompt, 1},
-      {"&&{ENTER}", kPrompt, 1},
-      {"a b c d e f g h i j k l m n o{ENTER}", "Maximal können 14 Worte eingegeben werden", 1},
-      {"haus baum{ENTER}", "Wort-Kombination nicht gefunden", 1},
-      {"{F2}{F2}a&x{ENTER}", "Wort-Kombination nicht gefunden", 1},
-      {"{F2}{F2}^alle{ENTER}", "Wort-Kombination nicht gefunden", 1},
-      {"*{ENTER}", "Der Suchbegriff muß mit einem Buchstaben beginnen", 1},
-      {"ab cd*{ENTER}", "Suchbegriff darf keine Leerzeichen enthalten", 1},
-      {"${ENTER}", "Phonetischer Suchbegriff falsch", 1},
-      {"x*{ENTER}", "Kein passender Eintrag gefunden", 1},
-      {"!xaver{ENTER}", "Kein passender Eintrag gefunden", 1},
+      {"   {ENTER}", kPrompt, 1, normal},
+      {"&&{ENTER}", kPrompt, 1, normal},
+      {"a b c d e f g h i j k l m n o{ENTER}", "Maximal können 14 Worte eingegeben werden", 1, alert},
+      {"haus baum{ENTER}", "Wort-Kombination nicht gefunden", 1, normal},
+      {"{F2}{F2}a&x{ENTER}", "Wort-Kombination nicht gefunden", 1, normal},
+      {"{F2}{F2}^alle{ENTER}", "Wort-Kombination nicht gefunden", 1, normal},
+      {"*{ENTER}", "Der Suchbegriff muß mit einem Buchstaben beginnen", 1, alert},
+      {"ab cd*{ENTER}", "Suchbegriff darf keine Leerzeichen enthalten", 1, alert},
+      {"${ENTER}", "Phonetischer Suchbegriff falsch", 1, alert},
+      {"x*{ENTER}", "Kein passender Eintrag gefunden", 1, normal},
+      {"!xaver{ENTER}", "Kein passender Eintrag gefunden", 1, normal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -108,6 +112,7 @@ TEST(QuerySearch, Messages) {
     EXPECT_FALSE(run.Run());
     EXPECT_EQ(run.Trimmed(22, 13), c.message);
     EXPECT_EQ(run.Tones("error"), c.errorTones);
+    EXPECT_EQ(run.system.Scr().AttributeAt(22, 13), c.attribute);
   }
 }
 
