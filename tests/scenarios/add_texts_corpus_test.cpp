@@ -1,7 +1,7 @@
 // A real-world corpus added in two runs (first half into a new database,
 // second half merged into it): every invariant holds, every document reads
-// back as its source file, and the index holds exactly the words the
-// tokeniser finds in the documents. Runs only when BVX_CORPUS names a
+// back as its source file (as export writes it), and the index holds
+// exactly the words the tokeniser finds in the documents. Runs only when BVX_CORPUS names a
 // directory of texts (bench/make_german_corpus.sh makes one); prints the
 // size of the corpus and the seconds of each run.
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST(AddTextsCorpus, TwoRunsKeepEveryWordAndByte) {
   std::map<std::string, std::vector<uint16_t>> expected;
   for (size_t n = 0; n < names.size(); ++n) {
     const std::string source = test::ReadHostFile(std::string(corpus) + "/" + names[n]);
-    EXPECT_EQ(test::StoredSource(*sys.dos, kBase, catalog[n]), source) << names[n];
+    EXPECT_EQ(test::ExportedSource(*sys.dos, kBase, catalog[n]), source) << names[n];
 
     const int handle = sys.dos->Open("D:\\" + names[n], kOpenRead);
     ASSERT_GE(handle, 0);
