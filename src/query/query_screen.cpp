@@ -1,6 +1,7 @@
 #include "query/query_screen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "archive/document_kind.h"
 #include "platform/bios_keys.h"
@@ -15,6 +16,8 @@ constexpr uint8_t kHorizontal = 0xCD;  // ═
 constexpr uint8_t kVertical = 0xBA;    // ║
 constexpr uint8_t kRule = 0xC4;        // ─
 constexpr uint8_t kKeyBarBlank = 0x07;
+constexpr int kSortBarColumn = 30;
+constexpr int kSortBarCells = 49;
 
 void FrameRow(Screen& screen, int row, uint8_t left, uint8_t right, uint8_t attribute) {
   screen.PutCell(row, 0, left, attribute);
@@ -76,6 +79,35 @@ std::string ShiftF10Keys() { return std::string("\x18") + "10"; }
 
 void ShowMessage(Screen& screen, std::string_view text, uint8_t attribute) {
   ShowStatusLine(screen, text, attribute);
+}
+
+void ShowCounter(Screen& screen, int64_t current, int64_t total) {
+  char text[48];
+  std::snprintf(text, sizeof text, " %6ld / %6ld ", static_cast<long>(current), static_cast<long>(total));
+  screen.PutText(kCounterRow, 59, text, screen.Colours().help);
+}
+
+void ShowReferenceLevel(Screen& screen, int level) {
+  const ColourScheme& c = screen.Colours();
+  if (level > 0) {
+    char text[32];
+    std::snprintf(text, sizeof text, " Referenz %d ", level);
+    screen.PutText(kCounterRow, 40, text, c.mark);
+  } else {
+    screen.FillCells(kCounterRow, 40, kHorizontal, c.normal, 12);
+  }
+}
+
+SortBar::SortBar(Screen& screen) : screen_(screen) {
+  const uint8_t normal = screen.Colours().normal;
+  ShowMessage(screen, "Sortierung ...", normal);
+  screen.FillCells(kMessageRow, kSortBarColumn, 0xB1, normal, kSortBarCells);  // ▒
+  screen.Flush();
+}
+
+void SortBar::Step() {
+  if (cells_ < kSortBarCells) screen_.PutCell(kMessageRow, kSortBarColumn + cells_, 0xDB, screen_.Colours().normal);  // █
+  ++cells_;
 }
 
 void Click(Screen& screen) { screen.Console().Sound(platform::Tone::kClick); }

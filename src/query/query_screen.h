@@ -41,6 +41,25 @@ std::string ShiftF10Keys();
 // The message line: blanks 66 cells of row 22 from column 13, writes text.
 void ShowMessage(Screen& screen, std::string_view text, uint8_t attribute);
 
+// " %6ld / %6ld " (current counted from 1, total) at row 20, column 59.
+void ShowCounter(Screen& screen, int64_t current, int64_t total);
+// " Referenz n " at row 20, column 40 while reference searches are nested
+// (`level` above 0), the frame line there otherwise.
+void ShowReferenceLevel(Screen& screen, int level);
+
+// The progress bar of a sort on the message line: "Sortierung ..." and 49
+// shaded cells from column 30, one filled per Step (steps beyond the 49th
+// change nothing).
+class SortBar {
+ public:
+  explicit SortBar(Screen& screen);
+  void Step();
+
+ private:
+  Screen& screen_;
+  int cells_ = 0;
+};
+
 void Click(Screen& screen);
 
 // Draws the help box of `context` over the saved screen (the caller saves

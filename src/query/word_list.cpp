@@ -1,63 +1,42 @@
 #include "query/word_list.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "archive/comb_insert_sort.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "query/combination.h"
+#include "query/list_window.h"
 #include "query/query_screen.h"
 #include "query/word_scan_reader.h"
 
 namespace bvx {
 namespace {
 
-constexpr uint8_t kVertical = 0xBA;
-constexpr int kBarColumn = 30;
-constexpr int kBarCells = 49;
-
 std::string IndexDamagedMessage() { return platform::Cp437("Der Wortindex der Textdatenbank ist beschädigt"); }
 
-class WordList {
+class WordList : public ListWindow {
  public:
   WordList(QueryState& state, const QueryResultScreens& screens, const WordScanTerm& term, WordRecordReader& reader)
-      : state_(state), screens_(screens), term_(term), reader_(reader), screen_(state.system.screen),
+      : ListWindow(state.system.screen), state_(state), screens_(screens), term_(term), reader_(reader),
         words_(FoundWordsOf(state)) {}
 
   void Run();
 
  private:
-  int32_t Total() const { return state_.foundWordCount; }
-  int32_t Selected() const { return top_ + row_; }
-  void DrawEntry(int32_t entry, int row);
-  void DrawPage();
-  void DrawMarker(bool on);
-  void DrawCounter();
+  int32_t Total() const override { return state_.foundWordCount; }
+  void DrawEntry(int32_t entry, int row) override;
   void DrawKeyBar();
-  void MoveMarker(int newRow);
-  void Beep() { screen_.ErrorTone(); }
-  void Down();
-  void Up();
-  void PageDown();
-  void PageUp();
-  void Home();
-  void End();
   void Sort(WordListOrder order);
   void ShowDocumentsOfWord();
-  void Report(const std::string& text);
 
   QueryState& state_;
   const QueryResultScreens& screens_;
   const WordScanTerm& term_;
   WordRecordReader& reader_;
-  Screen& screen_;
   FoundWords words_;
   WordListOrder order_ = WordListOrder::kAlphabetical;
   bool marking_ = true;
-  int32_t top_ = 0;
-  int row_ = 0;
-  bool homeRepeat_ = false;
 };
 
 void WordList::DrawEntry(int32_t entry, int row) {
@@ -65,31 +44,6 @@ void WordList::DrawEntry(int32_t entry, int row) {
   CurrentWord word;
   const std::string text = reader_.ReadWordRecord(found.record, word) ? word.text : "????";
   DrawWordRow(screen_, row, text, found, term_.Marking(marking_));
-}
-
-void WordList::DrawPage() {
-  ClearListArea(screen_);
-  const uint8_t normal = screen_.Colours().normal;
-  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
-    screen_.PutCell(row, 0, kVertical, normal);
-    screen_.PutCell(row, 79, kVertical, normal);
-  }
-  for (int row = 0; row < kListRows && top_ + row < Total(); ++row) DrawEntry(top_ + row, row);
-  DrawMarker(true);
-  DrawCounter();
-}
-
-void WordList::DrawMarker(bool on) {
-  const ColourScheme& c = screen_.Colours();
-  const int row = kListFirstRow + row_;
-  screen_.PutCell(row, 0, on ? 0x10 : kVertical, on ? c.key : c.normal);
-  screen_.PutCell(row, 79, on ? 0x11 : kVertical, on ? c.key : c.normal);
-}
-
-void WordList::DrawCounter() {
-  char text[32];
-  std::snprintf(text, sizeof text, " %6ld / %6ld ", static_cast<long>(Selected() + 1), static_cast<long>(Total()));
-  screen_.PutText(kCounterRow, 59, text, screen_.Colours().help);
 }
 
 void WordList::DrawKeyBar() {
@@ -101,93 +55,12 @@ void WordList::DrawKeyBar() {
   ShowKeyEntry(screen_, 62, "10", "Wortverw. Liste");
 }
 
-void WordList::MoveMarker(int newRow) {
-  DrawMarker(false);
-  row_ = newRow;
-  DrawMarker(true);
-  DrawCounter();
-}
-
-void WordList::Down() {
-  if (Selected() + 1 >= Total()) return Beep();
-  if (row_ < kListRows - 1) return MoveMarker(row_ + 1);
-  DrawMarker(false);
-  screen_.ScrollWindowUp(kListFirstRow, 1, kListLastRow, 78, screen_.Colours().normal);
-  ++top_;
-  DrawEntry(Selected(), row_);
-  DrawMarker(true);
-  DrawCounter();
-}
-
-void WordList::Up() {
-  if (row_ > 0) return MoveMarker(row_ - 1);
-  if (top_ == 0) return Beep();
-  DrawMarker(false);
-  screen_.ScrollWindowDown(kListFirstRow, 1, kListLastRow, 78, screen_.Colours().normal);
-  --top_;
-  DrawEntry(Selected(), row_);
-  DrawMarker(true);
-  DrawCounter();
-}
-
-void WordList::PageDown() {
-  const int32_t total = Total();
-  if (total <= kListRows || top_ + kListRows >= total) return Beep();
-  top_ += kListRows;
-  if (top_ + row_ >= total) {
-    top_ = total - kListRows;
-    row_ = kListRows - 1;
-  }
-  DrawPage();
-}
-
-void WordList::PageUp() {
-  if (Total() <= kListRows || Selected() == 0) return Beep();
-  top_ -= kListRows;
-  if (top_ < 0) {
-    top_ = 0;
-    row_ = 0;
-  }
-  DrawPage();
-}
-
-void WordList::Home() {
-  if (!homeRepeat_) return MoveMarker(0);
-  top_ = 0;
-  row_ = 0;
-  DrawPage();
-}
-
-void WordList::End() {
-  const int32_t total = Total();
-  if (total > kListRows) {
-    top_ = total - kListRows;
-    row_ = kListRows - 1;
-    DrawPage();
-  } else {
-    MoveMarker(static_cast<int>(total) - 1);
-  }
-}
-
 void WordList::Sort(WordListOrder order) {
   if (Total() < 2 || order == order_) return;
   order_ = order;
-  const uint8_t normal = screen_.Colours().normal;
-  ShowMessage(screen_, "Sortierung ...", normal);
-  screen_.FillCells(kMessageRow, kBarColumn, 0xB1, normal, kBarCells);
-  screen_.Flush();
-  int cells = 0;
-  SortFoundWords(words_, Total(), order, [&] {
-    // More comb passes and fiftieths than the bar has cells stay off the screen.
-    if (cells < kBarCells) screen_.PutCell(kMessageRow, kBarColumn + cells, 0xDB, normal);
-    ++cells;
-  });
-}
-
-void WordList::Report(const std::string& text) {
-  ShowMessage(screen_, text, screen_.Colours().normal);
-  screen_.ErrorTone();
-  screen_.ReadKey();
+  // More comb passes and fiftieths than the bar has cells stay off the screen.
+  SortBar bar(screen_);
+  SortFoundWords(words_, Total(), order, [&] { bar.Step(); });
 }
 
 void WordList::ShowDocumentsOfWord() {
@@ -217,23 +90,15 @@ void WordList::Run() {
     ShowMessage(screen_, platform::Cp437("Wort mit Cursortasten auswählen, Anzeigen=RET, Ende=ESC"),
                 screen_.Colours().hint);
     const uint16_t k = ReadKeyWithHelp(screen_, kHelpWordList, false);
-    const bool home = k == key::kHome;
+    if (MoveByKey(k)) continue;
     switch (k) {
-      case key::kDown: Down(); break;
-      case key::kUp: Up(); break;
-      case key::kPageDown: PageDown(); break;
-      case key::kPageUp: PageUp(); break;
-      case key::kHome: Home(); break;
-      case key::kEnd: End(); break;
       case key::kF2:
       case key::kF3:
       case key::kF4:
         Sort(static_cast<WordListOrder>(k == key::kF2 ? 0 : k == key::kF3 ? 1 : 2));
         Click(screen_);
-        top_ = 0;
-        row_ = 0;
         DrawKeyBar();
-        DrawPage();
+        ShowAt(0, 0);
         break;
       case key::kF5:
         marking_ = !marking_;
@@ -250,7 +115,6 @@ void WordList::Run() {
         Beep();
         break;
     }
-    homeRepeat_ = home;
   }
 }
 

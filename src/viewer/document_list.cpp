@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "query/combination.h"
 #include "query/help_texts.h"
+#include "query/list_window.h"
 #include "query/query_screen.h"
 #include "query/statistics_window.h"
 #include "screen/frame.h"
@@ -21,53 +22,32 @@
 namespace bvx {
 namespace {
 
-constexpr uint8_t kVertical = 0xBA;
-constexpr uint8_t kHorizontal = 0xCD;
-constexpr int kBarColumn = 30;
-constexpr int kBarCells = 49;
-
-class DocumentList {
+class DocumentList : public ListWindow {
  public:
   DocumentList(QueryState& state, DocumentListMode mode)
-      : state_(state), screen_(state.system.screen), mode_(mode) {}
+      : ListWindow(state.system.screen), state_(state), mode_(mode) {}
 
   void Run();
 
  private:
   bool HitMode() const { return mode_ == DocumentListMode::kHitList; }
   bool Sorted() const { return HitMode() ? state_.hitListSorted : state_.allDocumentsSorted; }
-  int32_t Total() const { return HitMode() ? state_.hitCount : state_.DocumentCount(); }
-  int32_t Selected() const { return top_ + row_; }
+  int32_t Total() const override { return HitMode() ? state_.hitCount : state_.DocumentCount(); }
   // The document number of entry `entry`, or -1 when it cannot be read.
   int32_t DocumentOf(int32_t entry);
-  void DrawEntry(int32_t entry, int row);
-  void DrawPage();
-  void DrawMarker(bool on);
-  void DrawCounter();
+  void DrawEntry(int32_t entry, int row) override;
+  void DrawCounter() override;
   void DrawKeyBar();
-  void MoveMarker(int newRow);
-  void Beep() { screen_.ErrorTone(); }
-  void Down();
-  void Up();
-  void PageDown();
-  void PageUp();
-  void Home();
-  void End();
   void FindAndSelect();
   void FileInformation();
   void SwitchView();
   void SwitchOrder();
   bool SaveHitOrder();
   bool RestoreHitOrder();
-  void Report(const std::string& text);
   std::string WorkFile() const { return HitOrderFileName(state_.nestingLevel, state_.system.stationNumber); }
 
   QueryState& state_;
-  Screen& screen_;
   DocumentListMode mode_;
-  int32_t top_ = 0;
-  int row_ = 0;
-  bool homeRepeat_ = false;
 };
 
 int32_t DocumentList::DocumentOf(int32_t entry) {
@@ -91,36 +71,9 @@ void DocumentList::DrawEntry(int32_t entry, int row) {
   screen_.PutText(kListFirstRow + row, 2, text, screen_.Colours().normal);
 }
 
-void DocumentList::DrawPage() {
-  ClearListArea(screen_);
-  const uint8_t normal = screen_.Colours().normal;
-  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
-    screen_.PutCell(row, 0, kVertical, normal);
-    screen_.PutCell(row, 79, kVertical, normal);
-  }
-  for (int row = 0; row < kListRows && top_ + row < Total(); ++row) DrawEntry(top_ + row, row);
-  DrawMarker(true);
-  DrawCounter();
-}
-
-void DocumentList::DrawMarker(bool on) {
-  const ColourScheme& c = screen_.Colours();
-  const int row = kListFirstRow + row_;
-  screen_.PutCell(row, 0, on ? 0x10 : kVertical, on ? c.key : c.normal);
-  screen_.PutCell(row, 79, on ? 0x11 : kVertical, on ? c.key : c.normal);
-}
-
 void DocumentList::DrawCounter() {
-  const ColourScheme& c = screen_.Colours();
-  char text[32];
-  std::snprintf(text, sizeof text, " %6ld / %6ld ", static_cast<long>(Selected() + 1), static_cast<long>(Total()));
-  screen_.PutText(kCounterRow, 59, text, c.help);
-  if (state_.nestingLevel > 0) {
-    std::snprintf(text, sizeof text, " Referenz %d ", state_.nestingLevel);
-    screen_.PutText(kCounterRow, 40, text, c.mark);
-  } else {
-    screen_.FillCells(kCounterRow, 40, kHorizontal, c.normal, 12);
-  }
+  ListWindow::DrawCounter();
+  ShowReferenceLevel(screen_, state_.nestingLevel);
 }
 
 void DocumentList::DrawKeyBar() {
@@ -141,77 +94,6 @@ void DocumentList::DrawKeyBar() {
   }
 }
 
-void DocumentList::MoveMarker(int newRow) {
-  DrawMarker(false);
-  row_ = newRow;
-  DrawMarker(true);
-  DrawCounter();
-}
-
-void DocumentList::Down() {
-  if (Selected() + 1 >= Total()) return Beep();
-  if (row_ < kListRows - 1) return MoveMarker(row_ + 1);
-  DrawMarker(false);
-  screen_.ScrollWindowUp(kListFirstRow, 1, kListLastRow, 78, screen_.Colours().normal);
-  ++top_;
-  DrawEntry(Selected(), row_);
-  DrawMarker(true);
-  DrawCounter();
-}
-
-void DocumentList::Up() {
-  if (row_ > 0) return MoveMarker(row_ - 1);
-  if (top_ == 0) return Beep();
-  DrawMarker(false);
-  screen_.ScrollWindowDown(kListFirstRow, 1, kListLastRow, 78, screen_.Colours().normal);
-  --top_;
-  DrawEntry(Selected(), row_);
-  DrawMarker(true);
-  DrawCounter();
-}
-
-void DocumentList::PageDown() {
-  const int32_t total = Total();
-  if (total <= kListRows || top_ + kListRows >= total) return Beep();
-  top_ += kListRows;
-  if (top_ + row_ >= total) {
-    top_ = total - kListRows;
-    row_ = kListRows - 1;
-  }
-  DrawPage();
-}
-
-void DocumentList::PageUp() {
-  if (Total() <= kListRows || Selected() == 0) return Beep();
-  top_ -= kListRows;
-  if (top_ < 0) {
-    top_ = 0;
-    row_ = 0;
-  }
-  DrawPage();
-}
-
-void DocumentList::Home() {
-  if (!homeRepeat_) {
-    MoveMarker(0);
-  } else {
-    top_ = 0;
-    row_ = 0;
-    DrawPage();
-  }
-}
-
-void DocumentList::End() {
-  const int32_t total = Total();
-  if (total > kListRows) {
-    top_ = total - kListRows;
-    row_ = kListRows - 1;
-    DrawPage();
-  } else {
-    MoveMarker(static_cast<int>(total) - 1);
-  }
-}
-
 void DocumentList::FindAndSelect() {
   ShowKeyEntry(screen_, 8, "2", state_.fileNamesView ? "Datei suchen" : "Dokument suchen", true);
   const int32_t entry = FindDocument(state_, state_.allDocumentsSorted);
@@ -219,14 +101,8 @@ void DocumentList::FindAndSelect() {
   if (entry < 0 || entry >= Total()) return;
   // Entries beyond the first page come to row 10 (the first page has only
   // 16 rows, so every entry from 16 on needs a later top).
-  if (entry >= kListRows) {
-    top_ = entry - 10;
-    row_ = 10;
-  } else {
-    top_ = 0;
-    row_ = static_cast<int>(entry);
-  }
-  DrawPage();
+  if (entry >= kListRows) return ShowAt(entry - 10, 10);
+  ShowAt(0, static_cast<int>(entry));
 }
 
 void DocumentList::FileInformation() {
@@ -234,12 +110,6 @@ void DocumentList::FileInformation() {
   const int32_t number = DocumentOf(Selected());
   if (number < 0 || !state_.database.ReadCatalog(number, record)) return Beep();
   ShowFileInformation(screen_, record, HitMode() ? 44 : 55);
-}
-
-void DocumentList::Report(const std::string& text) {
-  ShowMessage(screen_, text, screen_.Colours().normal);
-  screen_.ErrorTone();
-  screen_.ReadKey();
 }
 
 bool DocumentList::SaveHitOrder() {
@@ -309,14 +179,8 @@ void DocumentList::Run() {
     ShowMessage(screen_, platform::Cp437("Dokument mit Cursortasten auswählen, Anzeigen=RET, Ende=ESC"),
                 screen_.Colours().hint);
     const uint16_t k = ReadKeyWithHelp(screen_, context, false, DocumentKind(state_.database.LastCatalogRecord().typeWord));
-    const bool home = k == key::kHome;
+    if (MoveByKey(k)) continue;
     switch (k) {
-      case key::kDown: Down(); break;
-      case key::kUp: Up(); break;
-      case key::kPageDown: PageDown(); break;
-      case key::kPageUp: PageUp(); break;
-      case key::kHome: Home(); break;
-      case key::kEnd: End(); break;
       case key::kF2:
         if (HitMode())
           ShowStatisticsWindow(screen_, state_.words, true);
@@ -343,7 +207,6 @@ void DocumentList::Run() {
         Beep();
         break;
     }
-    homeRepeat_ = home;
   }
 }
 
@@ -360,10 +223,7 @@ bool SortHitList(QueryState& state) {
   const int32_t count = state.hitCount;
   if (count < 2) return true;
   const DbFile order = state.fileNamesView ? DbFile::kNameOrder : DbFile::kTitleOrder;
-  const uint8_t normal = screen.Colours().normal;
-  ShowMessage(screen, "Sortierung ...", normal);
-  screen.FillCells(kMessageRow, kBarColumn, 0xB1, normal, kBarCells);
-  screen.Flush();
+  SortBar bar(screen);
   FileReader reader(state.system.dos, state.database.Handle(order), 0);
   uint16_t* const hits = state.areas.hits;
   uint16_t* const sorted = state.areas.merge;
@@ -376,7 +236,7 @@ bool SortHitList(QueryState& state) {
     if (FindNumber(number, hits, count) < 0) continue;
     sorted[appended++] = number;
     while (cells < 50 && appended >= nextThreshold) {
-      if (cells < kBarCells) screen.PutCell(kMessageRow, kBarColumn + cells, 0xDB, normal);
+      bar.Step();
       ++cells;
       nextThreshold = int64_t{cells + 1} * count / 50;
     }

@@ -233,20 +233,14 @@ void DocumentViewer::MoveMarker(int row) {
 
 void DocumentViewer::DrawCounter(int64_t shownLine) {
   const ColourScheme& c = screen_.Colours();
-  char text[48];
-  std::snprintf(text, sizeof text, " %6ld / %6ld ", static_cast<long>(shownLine + 1), static_cast<long>(Lines()));
-  screen_.PutText(kCounterRow, 59, text, c.help);
+  ShowCounter(screen_, shownLine + 1, Lines());
   screen_.FillCells(kCounterRow, 13, kHorizontal, c.normal, 25);
   if (offset_ > 0) {
+    char text[48];
     std::snprintf(text, sizeof text, " Spalte %d - %d ", offset_ + 1, offset_ + kWidth);
     screen_.PutText(kCounterRow, 13, text, c.help);
   }
-  if (state_.nestingLevel > 0) {
-    std::snprintf(text, sizeof text, " Referenz %d ", state_.nestingLevel);
-    screen_.PutText(kCounterRow, 40, text, c.mark);
-  } else {
-    screen_.FillCells(kCounterRow, 40, kHorizontal, c.normal, 12);
-  }
+  ShowReferenceLevel(screen_, state_.nestingLevel);
 }
 
 void DocumentViewer::RestoreSeparator() {
