@@ -157,6 +157,17 @@ Status MergeIndexes(IndexSide& old, IndexSide& added, WordIndexWriter& out, uint
   return s;
 }
 
+// Writes out the rest of the index (keeping an earlier failure in
+// `status`), takes its figures into `result` and ends the log line at 100 %.
+void FinishIndex(WordIndexWriter& writer, IndexLog& log, Status& status, IndexResult& result) {
+  Status finished = writer.Finish();
+  if (status.ok()) status = finished;
+  result.wordCount = writer.wordCount();
+  result.maxWordLength = writer.maxWordLength();
+  log.Percent(100);
+  log.EndLine();
+}
+
 }  // namespace
 
 int BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t records, IndexLog& log,
@@ -188,12 +199,7 @@ int BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t rec
         if (!writer.status().ok()) break;
         progress.Handled(++read);
       }
-      Status finished = writer.Finish();
-      if (status.ok()) status = finished;
-      result.wordCount = writer.wordCount();
-      result.maxWordLength = writer.maxWordLength();
-      log.Percent(100);
-      log.EndLine();
+      FinishIndex(writer, log, status, result);
     }
     if (!files.Close() && status.ok()) status = Status::WriteFailed(dos.LastError());
   }
@@ -225,12 +231,7 @@ int MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingInd
       WordIndexWriter writer(dos, outFiles.records.Get(), outFiles.texts.Get(), outFiles.references.Get());
       const uint32_t half = memory.size > 0 ? static_cast<uint32_t>(memory.size) / 2 : 0;
       status = MergeIndexes(old, added, writer, half, log);
-      Status finished = writer.Finish();
-      if (status.ok()) status = finished;
-      result.wordCount = writer.wordCount();
-      result.maxWordLength = writer.maxWordLength();
-      log.Percent(100);
-      log.EndLine();
+      FinishIndex(writer, log, status, result);
     }
     bool closed = outFiles.Close();
     oldFiles.Close();
