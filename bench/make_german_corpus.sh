@@ -10,7 +10,13 @@
 # text are left out; the rest are named T00001.TXT and on, in the sorted
 # order of their source paths. Packages not installed are simply missing.
 # Usage: bench/make_german_corpus.sh OUTPUT_DIR [MAX_TEXTS]
-# Needs: man, col, iconv, html2text.
+# Needs: man, col, iconv, html2text. The sources, and the check over them:
+#   scripts/ensure-packages man-db html2text manpages-de manpages-de-dev \
+#     gimp-help-de libreoffice-help-de debian-reference-de maint-guide-de \
+#     debian-edu-doc-de debian-faq-de developers-reference-de
+#   bench/make_german_corpus.sh /tmp/korpus
+#   BVX_CORPUS=/tmp/korpus BUILD/tests/belvox_tests --gtest_filter='AddTextsCorpus.*'
+# The texts are never committed.
 set -euo pipefail
 out=$1
 max=${2:-30000}
