@@ -727,6 +727,46 @@ void CheckHitListDocuments(const RealTexts& texts, Tally& tally) {
   }
 }
 
+// Words split by a hyphen over a line end ("Ver-" / "stand") that the
+// index holds: the documents where they are split, from their hit lists.
+void CheckSplitWords(const RealTexts& texts, size_t each, Tally& tally) {
+  std::map<std::string, std::set<uint16_t>> split;
+  for (size_t d = 0; d < texts.lines.size(); ++d) {
+    const auto& lines = texts.lines[d];
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+      const std::string line = Folded(lines[i]);
+      if (line.size() < 3 || line.back() != '-') continue;
+      size_t start = line.size() - 1;
+      while (start > 0 && IsWordCharacter(static_cast<uint8_t>(line[start - 1])) && line[start - 1] != '-') --start;
+      const std::string next = Folded(lines[i + 1]);
+      const size_t q = std::min(next.find_first_not_of(' '), next.size());
+      size_t end = q;
+      while (end < next.size() && IsWordCharacter(static_cast<uint8_t>(next[end]))) ++end;
+      const std::string word = line.substr(start, line.size() - 1 - start) + next.substr(q, end - q);
+      const auto it = texts.index.find(word);
+      if (start + 1 < line.size() && end > q && it != texts.index.end() &&
+          std::binary_search(it->second.begin(), it->second.end(), static_cast<uint16_t>(d)))
+        split[word].insert(static_cast<uint16_t>(d));
+    }
+  }
+  std::vector<std::string> words;
+  for (const auto& item : split) words.push_back(item.first);
+  for (size_t k = 0; k < std::min(each, words.size()); ++k) {
+    const std::string& word = words[k * words.size() / std::min(each, words.size())];
+    QuerySession session(texts);
+    CheckingConsole& c = session.console;
+    c.Keys(Typed(word) + "{ENTER}");
+    for (uint16_t d : texts.index.at(word)) {
+      if (split[word].count(d)) {
+        QueueViewer(c, texts, d, word, "split word \"" + Utf8(word) + "\"");
+        ++tally.documents;
+      }
+      c.Keys("{DOWN}");
+    }
+    EXPECT_TRUE(session.Run()) << "query " << Utf8(word) << " ended before every check ran";
+  }
+}
+
 void CheckQueries(const RealTexts& texts, const std::vector<Query>& table, Tally& tally) {
   for (const Query& q : table) {
     const std::string where = q.name + " \"" + Utf8(Input(q)) + "\"";
@@ -791,6 +831,7 @@ void CheckEverything(const RealTexts& texts, size_t each, Tally& tally) {
   g_mismatches = &mismatches;
   CheckAllDocuments(texts, tally);
   CheckHitListDocuments(texts, tally);
+  CheckSplitWords(texts, each, tally);
   const Picks picks = Pick(texts, each);
   CheckQueries(texts, QueryTable(picks), tally);
   CheckWordLists(texts, TermTable(picks), tally);
@@ -818,10 +859,11 @@ TEST_F(RealTextDemo, EveryScreenShowsWhatTheFilesImply) {
   ASSERT_FALSE(texts_->index.empty());
   Tally tally;
   CheckEverything(*texts_, 3, tally);
-  EXPECT_EQ(tally.documents, 2 * static_cast<int>(texts_->catalog.size()));
+  EXPECT_GT(tally.documents, 2 * static_cast<int>(texts_->catalog.size()));
   EXPECT_GT(tally.queries, 20);
   EXPECT_GT(tally.words, 20);
   EXPECT_GT(tally.markedCells, 100);
+  EXPECT_GT(tally.splitWords, 0);
   std::printf("demo: %zu documents; %d document views, %d queries, %d terms listing %d words, %ld screens checked, %ld cells marked, %ld split-word halves\n",
               texts_->catalog.size(), tally.documents, tally.queries, tally.terms, tally.words, tally.screens,
               tally.markedCells, tally.splitWords);
