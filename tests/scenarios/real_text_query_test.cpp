@@ -358,13 +358,15 @@ Marks MarksOf(const std::vector<std::string>& lines, const std::string& word) {
     const std::string line = Folded(lines[i]);
     for (size_t p = 0; p + word.size() <= line.size(); ++p)
       if (WordAt(line, p, word)) marks.whole[i].push_back({p, word.size()});
-    if (!marks.whole[i].empty() || i + 1 == n || line.size() < 2) continue;
+    // A split word is marked even when the same word also stands whole in
+    // the line: otherwise a visible hit would go unmarked.
+    if (i + 1 == n || line.size() < 2) continue;
     const size_t dash = line.size() - 1;
     if (line[dash] != '-' || line[dash - 1] == ' ') continue;
     const size_t blank = line.rfind(' ', dash - 1);
     const size_t start = blank == std::string::npos ? 0 : blank + 1;
     const std::string fragment = line.substr(start, dash - start);
-    if (word.compare(0, fragment.size(), fragment) != 0 || fragment.size() > word.size()) continue;
+    if (fragment.size() >= word.size() || word.compare(0, fragment.size(), fragment) != 0) continue;
     const std::string next = Folded(lines[i + 1]);
     size_t q = next.find_first_not_of(' ');
     if (q == std::string::npos) q = next.size();
