@@ -95,12 +95,10 @@ ScanRange ScanRangeOf(const WordScanTerm& term, const PrefixTable& table) {
       range.digitsFirst = true;
       return range;
     }
-    const int32_t entry = table.FindLetterEntry(range.stopCharacter);
-    if (entry < 0) {
-      range.empty = true;  // no word begins with that character
-      return range;
-    }
-    range.start = table.BlockStart(entry);
+    // Without a block of that character the scan reads from the first
+    // word up to the place where the block would be; the words that begin
+    // with a digit on the way can still sound alike.
+    range.start = table.BlockStartOfLetter(range.stopCharacter);
     return range;
   }
   const WordMask& mask = term.mask;

@@ -44,6 +44,61 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"Bob", kClasses, "bb"}, CodeCase{"Strauß", kClasses, "sdrc"},
                       CodeCase{"Ärger", kClasses, "\x84rcr"}));
 
+// Every letter, group and special character behind a first character that
+// no code produces ("q"), so that the reduction keeps the code character.
+TEST(PhoneticCodeTest, TablesLetterByLetter) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  const std::string groupCodes = "abcdefchicclmmobcrsduffcic";
+  const std::string classCodes = "abcdabcaacclmmabcrcdabacac";
+  for (size_t i = 0; i < letters.size(); ++i) {
+    SCOPED_TRACE(letters.substr(i, 1));
+    const std::string word = "q" + letters.substr(i, 1);
+    // "h" counts only before a vowel.
+    EXPECT_EQ(PhoneticCode(word, kGroups), letters[i] == 'h' ? "q" : "q" + groupCodes.substr(i, 1));
+    EXPECT_EQ(PhoneticCode(word, kClasses), classCodes[i] == 'a' ? "q" : "q" + classCodes.substr(i, 1));
+  }
+  for (const char* vowel : {"a", "e", "i", "o", "u", "y"}) {
+    const std::string code = PhoneticCode(std::string("qh") + vowel, kGroups);
+    EXPECT_EQ(code.substr(0, 2), "qh") << vowel;
+  }
+  EXPECT_EQ(PhoneticCode("qhb", kGroups), "qb");
+  const struct {
+    const char* group;
+    const char* code;
+  } groups[] = {{"ph", "qf"}, {"sch", "qs"}, {"ch", "qs"}, {"sh", "qs"}, {"ae", "qe"}, {"oe", "qe"}, {"ue", "qi"},
+                {"th", "qd"}, {"ai", "qx"},  {"ei", "qx"}, {"ie", "qi"}, {"sz", "qs"}, {"ay", "qx"}, {"ey", "qx"}};
+  for (const auto& g : groups) EXPECT_EQ(PhoneticCode(std::string("q") + g.group, kGroups), g.code) << g.group;
+  // A group is taken whole: "sch" + "a" is not "s" + "ch" + "a".
+  EXPECT_EQ(PhoneticCode("qscha", kGroups), "qsa");
+  EXPECT_EQ(PhoneticCode("qthe", kGroups), "qde");
+  const struct {
+    const char* letter;  // UTF-8
+    const char* groupCode;
+    const char* classCode;
+  } special[] = {{"ü", "qi", "q"}, {"ï", "qi", "q"}, {"ä", "qe", "q"}, {"ë", "qe", "q"}, {"ö", "qe", "q"},
+                 {"Ü", "qi", "q"}, {"Ä", "qe", "q"}, {"Ö", "qe", "q"}, {"ß", "qs", "qc"}, {"é", "q", "q"},
+                 {"-", "q", "q"},  {"'", "q", "q"},  {" ", "q", "q"}};
+  for (const auto& s : special) {
+    const std::string word = "q" + platform::Cp437(s.letter);
+    EXPECT_EQ(PhoneticCode(word, kGroups), s.groupCode) << s.letter;
+    EXPECT_EQ(PhoneticCode(word, kClasses), s.classCode) << s.letter;
+  }
+}
+
+// Repeats are judged against the unreduced code: in the second method a
+// vowel between two equal consonants keeps both, and the first character
+// counts as the code character before the second.
+TEST(PhoneticCodeTest, Reduction) {
+  EXPECT_EQ(PhoneticCode("mmmeer", kGroups), "mer");
+  EXPECT_EQ(PhoneticCode("otto", kGroups), "odo");
+  EXPECT_EQ(PhoneticCode("tdt", kGroups), "td");
+  EXPECT_EQ(PhoneticCode("bobob", kClasses), "bbb");
+  EXPECT_EQ(PhoneticCode("bpf", kClasses), "b");
+  EXPECT_EQ(PhoneticCode("kks", kClasses), "kc");
+  EXPECT_EQ(PhoneticCode("aaa", kClasses), "a");
+  EXPECT_EQ(PhoneticCode("abab", kClasses), "abb");
+}
+
 TEST(PhoneticCodeTest, DigitsSoundLikeTheirNumberWords) {
   bool digits = false;
   EXPECT_EQ(PhoneticCode("21", kGroups, &digits), PhoneticCode("einsundzwanzig", kGroups));

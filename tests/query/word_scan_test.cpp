@@ -107,7 +107,8 @@ TEST(WordScan, MasksAndPhoneticTerms) {
       {"!Foto", {"foto"}, 2},
       {"!h", {"h", "hh"}, 4},
       {"$h", {"h", "ha", "hh"}, 4},
-      {"!q", {}, 0},
+      // No block for "q": read from the first word up to where "q" would stand.
+      {"!q", {}, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -138,6 +139,14 @@ TEST(WordScan, TermWithDigitsReadsTheDigitWordsThenJumps) {
   EXPECT_EQ(noLetter.Scan("!21"), ScanOutcome::kDone);
   EXPECT_EQ(noLetter.Found(), (std::vector<std::string>{"21"}));
   EXPECT_EQ(noLetter.Scanned(), "3");
+
+  // A term without digits whose letter has no block reads from record 0,
+  // so a word of digits that sounds like it is found on the way.
+  ScanRun noBlock("", {"21", "a", "b", "f"});
+  ASSERT_TRUE(noBlock.Open());
+  EXPECT_EQ(noBlock.Scan("!einsundzwanzig"), ScanOutcome::kDone);
+  EXPECT_EQ(noBlock.Found(), (std::vector<std::string>{"21"}));
+  EXPECT_EQ(noBlock.Scanned(), "4");  // "f" is above "e" and ends the scan
 
   // A code of nothing (only zeros) lists the words of only zeros and ends.
   ScanRun zeros("", {"0", "00", "10", "a"});
