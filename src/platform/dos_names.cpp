@@ -160,10 +160,19 @@ AliasStem MakeAliasStem(std::string_view upperName) {
   return stem;
 }
 
-std::string AliasName(const AliasStem& stem, int number) {
-  std::string suffix = "~" + std::to_string(number);
-  size_t keep = suffix.size() >= 8 ? 0 : 8 - suffix.size();
-  std::string name = stem.base.substr(0, keep) + suffix;
+uint16_t AliasCode(std::string_view hostName) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : hostName) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return static_cast<uint16_t>(hash >> 16 ^ hash);
+}
+
+std::string AliasName(const AliasStem& stem, uint16_t code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string name = stem.base.substr(0, 3) + "~";
+  for (int shift = 12; shift >= 0; shift -= 4) name += kHex[code >> shift & 0xF];
   if (!stem.extension.empty()) name += "." + stem.extension;
   return name;
 }

@@ -1,8 +1,9 @@
 // DOS file-name rules: code page 437 upper case, the 8.3 form, wildcard
 // patterns, the conversion of host names (UTF-8) to DOS names and back, and
-// the NAME~1.EXT aliases for host names that have no 8.3 form.
+// the NAME~XXXX.EXT aliases for host names that have no 8.3 form.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,12 @@ struct AliasStem {
 };
 AliasStem MakeAliasStem(std::string_view upperName);
 
-// BASE~N.EXT with the base cut so that the name part keeps 8 characters.
-std::string AliasName(const AliasStem& stem, int number);
+// The code an alias carries: a 16-bit hash of the full host name (its bytes
+// as stored), so that a name's alias depends on nothing but the name itself.
+uint16_t AliasCode(std::string_view hostName);
+
+// BASE~XXXX.EXT: up to 3 characters of the base, '~' and the code as 4
+// upper-case hex digits, then the extension.
+std::string AliasName(const AliasStem& stem, uint16_t code);
 
 }  // namespace bvx::platform

@@ -321,21 +321,24 @@ const HostFiles::Listing* HostFiles::List(const std::string& hostDir, int& error
       if (pass == 0 && c.host != Cp437NameToHost(c.upper)) continue;
       if (taken.emplace(c.upper, i).second) dosNames[i] = c.upper;
     }
-  std::unordered_map<std::string, int> nextNumber;
+  // An alias comes from the host name alone, so siblings appearing or going
+  // never move it. Only a true collision (same stem and code, or a real 8.3
+  // name equal to the alias) probes on to the next code, in host-name byte
+  // order; only such a collision can shift an alias.
   for (size_t i = 0; i < all.size(); ++i) {
     if (!dosNames[i].empty()) continue;
-    AliasStem stem = MakeAliasStem(all[i].upper);
-    int& number = nextNumber[stem.base.substr(0, 6) + "." + stem.extension];
-    std::string alias;
-    do alias = AliasName(stem, ++number);
-    while (taken.count(alias) != 0);
-    taken.emplace(alias, i);
-    dosNames[i] = std::move(alias);
+    const AliasStem stem = MakeAliasStem(all[i].upper);
+    uint16_t code = AliasCode(all[i].host);
+    std::string alias = AliasName(stem, code);
+    for (int probes = 1; taken.count(alias) != 0 && probes <= 0xFFFF; ++probes) alias = AliasName(stem, ++code);
+    if (taken.emplace(alias, i).second) dosNames[i] = std::move(alias);
   }
 
+  // A name left without any free alias (all 65536 codes of its stem taken)
+  // is not shown.
   listing->names.reserve(all.size());
   for (size_t i = 0; i < all.size(); ++i)
-    listing->names.push_back({std::move(all[i].host), std::move(dosNames[i]), false});
+    if (!dosNames[i].empty()) listing->names.push_back({std::move(all[i].host), std::move(dosNames[i]), false});
   std::sort(listing->names.begin(), listing->names.end(),
             [](const Listing::Name& a, const Listing::Name& b) { return a.dos < b.dos; });
   for (size_t i = 0; i < listing->names.size(); ++i) {

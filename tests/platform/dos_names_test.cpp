@@ -50,19 +50,38 @@ TEST(DosNamesTest, HostNamesConvertToCodePage437AndBack) {
 TEST(DosNamesTest, AliasesKeepEightCharactersAndTheExtension) {
   struct Case {
     const char* upper;
-    int number;
+    uint16_t code;
     const char* alias;
   };
   const std::vector<Case> cases = {
-      {"PROTOKOLL JANUAR.TXT", 1, "PROTOK~1.TXT"},
-      {"PROTOKOLL JANUAR.TXT", 12, "PROTO~12.TXT"},
-      {".PROFILE", 1, "PROFIL~1"},
-      {"A.B.C.LANGE", 1, "ABC~1.LAN"},
-      {"MEINE BRIEFE", 3, "MEINEB~3"},
-      {"...", 1, "_~1"},
-      {"X+Y=Z.H+", 1, "X_Y_Z~1.H_"},
+      {"PROTOKOLL JANUAR.TXT", 0xAC7C, "PRO~AC7C.TXT"},
+      {".PROFILE", 0x0001, "PRO~0001"},
+      {"A.B.C.LANGE", 0xABCD, "ABC~ABCD.LAN"},
+      {"AB.LONGEXT", 0x0005, "AB~0005.LON"},
+      {"MEINE BRIEFE", 0x0243, "MEI~0243"},
+      {"...", 0, "_~0000"},
+      {"X+Y=Z.H+", 0xFFFF, "X_Y~FFFF.H_"},
   };
-  for (const Case& c : cases) EXPECT_EQ(AliasName(MakeAliasStem(c.upper), c.number), c.alias) << c.upper;
+  for (const Case& c : cases) {
+    const std::string alias = AliasName(MakeAliasStem(c.upper), c.code);
+    EXPECT_EQ(alias, c.alias) << c.upper;
+    EXPECT_TRUE(IsValidShortName(alias)) << alias;
+  }
+}
+
+// The code is part of every alias a user has seen (and of paths kept in
+// databases): it must come from the host name alone and never change.
+TEST(DosNamesTest, AliasCodesComeFromTheWholeHostName) {
+  const std::vector<std::pair<const char*, uint16_t>> cases = {
+      {"", 0x1CD9},
+      {"a", 0xCD20},
+      {"Protokoll Januar.txt", 0xAC7C},
+      {"Protokoll Februar.txt", 0x4A7A},
+      {"Meine Briefe", 0x0243},
+      {"Zeichen\xE2\x82\xAC.txt", 0xDB94},  // the host bytes (UTF-8), not the code page 437 form
+  };
+  for (auto [host, code] : cases) EXPECT_EQ(AliasCode(host), code) << host;
+  EXPECT_NE(AliasCode("readme.txt"), AliasCode("README.txt"));
 }
 
 }  // namespace

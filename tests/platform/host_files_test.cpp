@@ -94,41 +94,79 @@ TEST_F(HostFilesTest, CreateOfAnExistingNameInOtherCaseIsThatFile) {
 TEST_F(HostFilesTest, LongAndClashingHostNamesGetStableUniqueAliases) {
   Touch("Protokoll Januar.txt", "januar");
   Touch("Protokoll Februar.txt", "februar");
-  Touch("PROTOK~1.TXT", "real");  // a real 8.3 name keeps its name; aliases step around it
+  Touch("PRO~AC7C.TXT", "real");  // a real 8.3 name keeps its name; the alias steps around it
   Touch("README.TXT", "upper");
   Touch("readme.txt", "lower");
   Touch("\xC3\xBC" "ber.txt", "ueber");  // "über.txt": 8.3 once upper-cased, in code page 437
   Touch("Zeichen\xE2\x82\xAC.txt");       // "Zeichen€.txt": € has no code page 437 form
-  const std::vector<std::string> expected = {"PROTOK~1.TXT", "PROTOK~2.TXT", "PROTOK~3.TXT", "README.TXT",
-                                             "README~1.TXT", "ZEICHE~1.TXT", "\x9A" "BER.TXT"};
+  const std::vector<std::string> expected = {"PRO~4A7A.TXT", "PRO~AC7C.TXT", "PRO~AC7D.TXT", "README.TXT",
+                                             "REA~5D2C.TXT", "ZEI~DB94.TXT", "\x9A" "BER.TXT"};
   EXPECT_EQ(Find(Host(), "C:\\*.*"), expected);
 
   HostFiles& host = Host();
-  EXPECT_EQ(ReadAll(host, "C:\\PROTOK~1.TXT"), "real");
-  EXPECT_EQ(ReadAll(host, "C:\\PROTOK~2.TXT"), "februar");  // byte order of the host names
-  EXPECT_EQ(ReadAll(host, "C:\\PROTOK~3.TXT"), "januar");
+  EXPECT_EQ(ReadAll(host, "C:\\PRO~AC7C.TXT"), "real");
+  EXPECT_EQ(ReadAll(host, "C:\\PRO~4A7A.TXT"), "februar");
+  EXPECT_EQ(ReadAll(host, "C:\\PRO~AC7D.TXT"), "januar");  // its own code was taken: the next one
   EXPECT_EQ(ReadAll(host, "C:\\README.TXT"), "upper");  // the exact upper-case name owns the 8.3 name
-  EXPECT_EQ(ReadAll(host, "C:\\README~1.TXT"), "lower");
+  EXPECT_EQ(ReadAll(host, "C:\\rea~5d2c.txt"), "lower");  // an alias in any case
   EXPECT_EQ(ReadAll(host, "C:\\\x9A" "BER.TXT"), "ueber");
   EXPECT_EQ(ReadAll(host, "C:\\PROTOKOLL JANUAR.TXT"), "januar");  // the long name itself, any case
 
   // Another instance, and an unrelated new file, give the same aliases.
   Touch("Anderes.dokument");
   HostFiles again({{'C', root_}}, root_);
-  std::vector<std::string> later = Find(again, "C:\\PROTOK*.TXT");
-  EXPECT_EQ(later, (std::vector<std::string>{"PROTOK~1.TXT", "PROTOK~2.TXT", "PROTOK~3.TXT"}));
-  EXPECT_EQ(ReadAll(again, "C:\\PROTOK~2.TXT"), "februar");
-  EXPECT_EQ(Find(again, "C:\\ANDERE~1.DOK"), std::vector<std::string>{"ANDERE~1.DOK"});
+  EXPECT_EQ(Find(again, "C:\\PRO*.TXT"), (std::vector<std::string>{"PRO~4A7A.TXT", "PRO~AC7C.TXT", "PRO~AC7D.TXT"}));
+  EXPECT_EQ(ReadAll(again, "C:\\PRO~4A7A.TXT"), "februar");
 }
 
-TEST_F(HostFilesTest, AliasNumbersGrowIntoTheNameWithoutBreakingTheEightCharacters) {
-  for (int i = 0; i < 11; ++i) Touch("Bericht Nummer " + std::to_string(100 + i) + ".txt");
+// An alias depends on its host name only: siblings with the same beginning,
+// sorting before or after it, come and go without moving it, for files and
+// for the current directory alike.
+TEST_F(HostFilesTest, AnAliasStaysWhenSiblingsComeAndGo) {
+  fs::create_directories(root_ + "/bvx_test_5000_2");
+  Touch("Protokoll Mai.txt", "mai");
+  HostFiles& host = Host();
+  std::vector<std::string> before = Find(host, "C:\\PRO*.TXT");
+  ASSERT_EQ(before.size(), 1u);
+  const std::string alias = before[0];
+  HostFiles inCwd({{'C', root_}}, root_ + "/bvx_test_5000_2");
+  const std::string cwd = inCwd.CurrentDirectory();
+
+  const std::vector<std::string> siblings = {"Protokoll April.txt", "Protokoll Zeit.txt", "Protokoll Mai.txt~",
+                                             "PROTOKOLL MAI.TXT.bak", "protokoll mai.txt"};
+  for (const std::string& sibling : siblings) Touch(sibling, "other");
+  for (const char* dir : {"bvx_test_4999_1", "bvx_test_5000_10", "bvx_test_5001_1", "BVX_TEST"})
+    fs::create_directories(fs::path(root_) / dir);
+  for (int step = 0; step < 2; ++step) {
+    EXPECT_EQ(ReadAll(host, "C:\\" + alias), "mai") << step;  // the same instance rescans
+    HostFiles fresh({{'C', root_}}, root_);
+    EXPECT_EQ(ReadAll(fresh, "C:\\" + alias), "mai") << step;
+    HostFiles freshCwd({{'C', root_}}, root_ + "/bvx_test_5000_2");
+    EXPECT_EQ(freshCwd.CurrentDirectory(), cwd) << step;
+    std::string cwdHost;
+    EXPECT_EQ(inCwd.ResolvePath("C:\\" + cwd, true, cwdHost), 0) << step;
+    for (const std::string& sibling : siblings) fs::remove(fs::path(root_) / sibling);
+    for (const char* dir : {"bvx_test_4999_1", "bvx_test_5000_10", "bvx_test_5001_1", "BVX_TEST"})
+      fs::remove(fs::path(root_) / dir);
+  }
+  std::string hostPath;
+  ASSERT_EQ(inCwd.ResolvePath("C:\\" + cwd, true, hostPath), 0);
+  EXPECT_EQ(fs::path(hostPath).filename(), "bvx_test_5000_2");
+}
+
+TEST_F(HostFilesTest, AliasesStayUniqueAmongManySimilarNames) {
+  constexpr int kNames = 3000;  // enough that some codes collide and probe on
+  for (int i = 0; i < kNames; ++i) Touch("Bericht Nummer " + std::to_string(i) + ".txt", std::to_string(i));
   std::vector<std::string> names = Find(Host(), "C:\\*.TXT");
-  ASSERT_EQ(names.size(), 11u);
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 11u);
-  EXPECT_NE(std::find(names.begin(), names.end(), "BERICH~9.TXT"), names.end());
-  EXPECT_NE(std::find(names.begin(), names.end(), "BERIC~10.TXT"), names.end());
-  for (const std::string& name : names) EXPECT_TRUE(IsValidShortName(name)) << name;
+  ASSERT_EQ(names.size(), static_cast<size_t>(kNames));
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  std::set<std::string> contents;
+  for (const std::string& name : names) {
+    EXPECT_TRUE(IsValidShortName(name)) << name;
+    contents.insert(ReadAll(Host(), "C:\\" + DosUpper(name)));
+  }
+  EXPECT_EQ(contents.size(), static_cast<size_t>(kNames));  // each alias leads to its own file
+  EXPECT_EQ(contents.count("error 2"), 0u);
 }
 
 TEST_F(HostFilesTest, DotFilesAreHiddenAndDevicesAreSystemEntries) {
@@ -141,7 +179,7 @@ TEST_F(HostFilesTest, DotFilesAreHiddenAndDevicesAreSystemEntries) {
   EXPECT_EQ(entry.name, "PIPE");
   EXPECT_EQ(entry.attribute, kAttributeSystem);
   ASSERT_EQ(host.FindNext(id, entry), 0);
-  EXPECT_EQ(entry.name, "PROFIL~1");
+  EXPECT_EQ(entry.name, "PRO~6839");
   EXPECT_EQ(entry.attribute, kAttributeHidden | kAttributeArchive);
   EXPECT_EQ(Find(host, "C:\\*.*", 0), std::vector<std::string>{});  // normal files only: none
   EXPECT_EQ(host.Open("C:\\PIPE", 0), -kAccessDenied);              // never blocks on a FIFO
@@ -333,10 +371,10 @@ TEST_F(HostFilesTest, CurrentDirectoryComesFromTheHostDirectory) {
   Touch("Archiv/Meine Briefe/Notiz.txt", "notiz");
   HostFiles host({{'C', "/"}, {'D', root_}}, root_ + "/Archiv/Meine Briefe");
   EXPECT_EQ(host.CurrentDrive(), 3);  // the longest drive directory holding it
-  EXPECT_EQ(host.CurrentDirectory(), "ARCHIV\\MEINEB~1");
+  EXPECT_EQ(host.CurrentDirectory(), "ARCHIV\\MEI~0243");
   EXPECT_EQ(ReadAll(host, "NOTIZ.TXT"), "notiz");
   EXPECT_EQ(ReadAll(host, "D:NOTIZ.TXT"), "notiz");
-  EXPECT_EQ(ReadAll(host, "..\\MEINEB~1\\NOTIZ.TXT"), "notiz");
+  EXPECT_EQ(ReadAll(host, "..\\mei~0243\\NOTIZ.TXT"), "notiz");
   EXPECT_TRUE(host.Notice().empty());
   EXPECT_EQ(host.SelectDrive(100), 26);
   EXPECT_EQ(host.CurrentDrive(), 3);

@@ -58,6 +58,8 @@ ProgramRun RunBelvox(const ProgramOptions& options) {
     ::unsetenv("BVX_TEMP");
     ::unsetenv("BVX_NET");
     ::unsetenv("NO_COLOR");
+    // Nothing of the caller's own set-up leaks in (a real printer, a real drive map).
+    for (const char* name : {"BVX_DRIVES", "BVX_LPT1", "BVX_LPT2", "BVX_LPT3", "BVX_SCREEN_ATTRS"}) ::unsetenv(name);
     ::setenv("BVX_SCREEN", dumpPath.c_str(), 1);
     if (options.keys) ::setenv("BVX_KEYS", keyPath.c_str(), 1);
     if (options.attributes) ::setenv("BVX_SCREEN_ATTRS", "1", 1);
