@@ -99,6 +99,7 @@ class DocumentViewer {
   int64_t top_ = 0;
   int row_ = 0;
   int offset_ = 0;
+  bool readable_ = false;  // the text store holds the document as its record says
   bool rulerOn_ = false;
   bool homeRepeat_ = false;
   bool keepMessage_ = false;
@@ -116,7 +117,7 @@ uint8_t* DocumentViewer::PageMemory() {
 
 bool DocumentViewer::Open(int32_t documentNumber) {
   if (documentNumber < 0 || !state_.database.ReadCatalog(documentNumber, record_)) return false;
-  reader_.Open(record_);  // a damaged document shows empty lines
+  readable_ = reader_.Open(record_).ok();  // a damaged document shows empty lines
   if (Dbase()) {
     std::vector<uint8_t> header;
     reader_.ReadHeader(header);
@@ -384,7 +385,8 @@ void DocumentViewer::FindHit(bool forward, int64_t from) {
   int64_t found = -1;
   int column = -1;
   int counted = 0;
-  for (int64_t k = from; k >= 0 && k < Lines(); k += forward ? 1 : -1) {
+  // Lines that cannot be read hold no hit; a damaged line count is not walked.
+  for (int64_t k = from; readable_ && k >= 0 && k < Lines(); k += forward ? 1 : -1) {
     DrawCounter(k);
     if (++counted % kFlushEvery == 0) screen_.Flush();
     if (forward && afterLine == k) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -489,6 +490,23 @@ TEST(DocumentViewer, DamagedTextStoreShowsEmptyLines) {
   EXPECT_EQ(v.Row(0), "");
   EXPECT_EQ(v.Counter(), CounterText(10, 10));
   EXPECT_EQ(v.run.Tones("error"), 1);  // F3: nothing can be found
+}
+
+// A damaged line count in the catalog (no document of the text store can
+// hold it): no line can be read, so a hit search fails at once instead of
+// walking millions of empty lines.
+TEST(DocumentViewer, HitSearchInAnUnreadableDocumentFailsAtOnce) {
+  const auto start = std::chrono::steady_clock::now();
+  ViewerRun v("zeile{ENTER}{ENTER}{F3}{END}{F4}", {Numbered("ZEHN.TXT", 10)}, [](const std::string& root) {
+    std::fstream dc(std::filesystem::path(root) / "TEST.$DC", std::ios::in | std::ios::out | std::ios::binary);
+    dc.seekp(2);
+    dc.write("\x00\x2D\x31\x01", 4);  // 20 000 000 lines
+  });
+  EXPECT_EQ(v.run.Tones("error"), 2);
+  EXPECT_EQ(v.run.MarkerRow(), 15);
+  EXPECT_EQ(v.run.Text(24, 20, 12), "3 Vor 4 Rück");
+  EXPECT_EQ(v.Attribute(24, 22), kHelp);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(ViewerPage, DecodingForDisplay) {
