@@ -102,6 +102,12 @@ uint16_t PrinterPort::Status() {
 
 bool PrinterPort::Ready() { return ((Status() >> 8) & 0xB9) == 0x90; }
 
+uint16_t PrinterPort::PrintIfReady(uint8_t byte) {
+  const uint16_t status = Status();
+  if (((status >> 8) & 0xB9) == 0x90) Send(byte);
+  return status;
+}
+
 bool PrinterPort::StartJob() {
   failed_ = false;
   buffer_.clear();

@@ -43,6 +43,9 @@ class PrinterPort {
   // Adds one byte to the job, starting it when none runs. False when the
   // job has failed (the byte is dropped).
   bool Send(uint8_t byte);
+  // Print character if ready: reads the status and sends `byte` only when
+  // it says ready; returns the status word read.
+  uint16_t PrintIfReady(uint8_t byte);
   // Delivers what is buffered, closes the file or the pipe and waits for
   // the command. 0, or -1 when some output did not arrive (including a
   // command that ended with a non-zero status). Without a job: 0.

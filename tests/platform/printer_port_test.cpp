@@ -45,6 +45,19 @@ TEST(PrinterPortTest, ReadinessFollowsTheSetting) {
   EXPECT_EQ(unset.Status(), 0x0800);
 }
 
+TEST(PrinterPortTest, PrintIfReadySendsOnlyToAReadyPortAndReturnsItsStatus) {
+  const std::string out = test::MakeTempDir("lpt") + "/lpt1.txt";
+  PrinterPort ready(out);
+  EXPECT_EQ(ready.PrintIfReady('A'), 0x9000);
+  EXPECT_EQ(ready.PrintIfReady('B'), 0x9000);
+  EXPECT_EQ(ready.EndJob(), 0);
+  EXPECT_EQ(test::ReadFile(out), "AB");
+  PrinterPort unset(std::nullopt);
+  EXPECT_EQ(unset.PrintIfReady('A'), 0x0800);
+  EXPECT_FALSE(unset.JobRunning());
+  EXPECT_EQ(unset.EndJob(), 0);  // nothing was tried, so nothing failed
+}
+
 TEST(PrinterPortTest, JobsAreAppendedToAFile) {
   const std::string dir = test::MakeTempDir("lpt");
   const std::string out = dir + "/lpt1.txt";

@@ -140,5 +140,31 @@ TEST(StartupScreen, MainFrameInBothSchemes) {
   }
 }
 
+// DatabaseDir and TextDir start as the current directory in DOS form: the
+// drive alone at its root, a long host name by its alias.
+TEST(StartupScreen, PickerStartsInTheCurrentDirectory) {
+  struct Case {
+    const char* directory;  // below the drive's root
+    int width;              // cells of `header`
+    std::string header;     // the picker's path in the frame, row 3 from column 1
+  };
+  const Case cases[] = {
+      {"", 6, "═ C: ═"},
+      {"WORK", 11, "═ C:\\WORK ═"},
+      {"WORK/Meine Briefe", 20, "═ C:\\WORK\\MEI~0243 ═"},
+  };
+  for (const Case& c : cases) {
+    Station s;
+    ProgramOptions o = s.Options("1{DUMP}");
+    o.workDir = s.root + "/" + c.directory;
+    fs::create_directories(o.workDir);
+    WriteStandardPrt(o.workDir);
+    const DumpFile dumps = ParseDumps(RunBelvox(o).dumps);
+    ASSERT_GE(dumps.screens.size(), 1u) << c.directory;
+    EXPECT_EQ(dumps.screens.front().Text(3, 1, c.width), c.header)
+        << c.directory;
+  }
+}
+
 }  // namespace
 }  // namespace bvx::test
