@@ -20,11 +20,6 @@ void ListWindow::ShowAt(int32_t top, int row) {
 
 void ListWindow::DrawPage() {
   ClearListArea(screen_);
-  const uint8_t normal = screen_.Colours().normal;
-  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
-    screen_.PutCell(row, 0, kVertical, normal);
-    screen_.PutCell(row, 79, kVertical, normal);
-  }
   for (int row = 0; row < kListRows && top_ + row < Total(); ++row) DrawEntry(top_ + row, row);
   DrawMarker(true);
   DrawCounter();

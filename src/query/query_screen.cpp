@@ -58,7 +58,15 @@ void DrawQueryScreen(Screen& screen, std::string_view displayName) {
   screen.PutText(22, 2, "Hinweis:", c.normal);
 }
 
-void ClearListArea(Screen& screen) { ClearRows(screen, kListFirstRow, kListLastRow); }
+void ClearListArea(Screen& screen) {
+  ClearRows(screen, kListFirstRow, kListLastRow);
+  // The side lines too, where a list left its selection marker.
+  const uint8_t normal = screen.Colours().normal;
+  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
+    screen.PutCell(row, 0, kVertical, normal);
+    screen.PutCell(row, 79, kVertical, normal);
+  }
+}
 
 void StartKeyBar(Screen& screen) {
   // From column 7 on: the blank behind "Hilfe" also covers the main frame's bottom line.

@@ -25,7 +25,8 @@ inline constexpr int kKeyBarRow = 24;
 // name, "Eingabe:" and "Hinweis:". Row 24 is left to the key bar.
 void DrawQueryScreen(Screen& screen, std::string_view displayName);
 
-// Clears the list area (rows 4..19, columns 1..78).
+// Clears the list area (rows 4..19, columns 1..78) and puts the frame's
+// side lines back beside it.
 void ClearListArea(Screen& screen);
 
 // Writes "1 Hilfe" at column 0 and blanks the rest of row 24 (columns 7 to

@@ -206,6 +206,21 @@ TEST(QuerySearch, InputAndModeSurviveTheList) {
   EXPECT_TRUE(run.ListRows().empty());
 }
 
+// Back at the input, the list area shows no marker of the list just left.
+TEST(QuerySearch, LeftListLeavesNoMarker) {
+  for (const char* keys : {"{F2}haus{ENTER}{DOWN}{ESC}", "a*{ENTER}{DOWN}{ESC}", "{F3}{END}{ESC}"}) {
+    SCOPED_TRACE(keys);
+    QueryRun run(keys, Corpus());
+    EXPECT_FALSE(run.Run());
+    EXPECT_EQ(run.MarkerRow(), -1);
+    for (int row = 4; row <= 19; ++row) {
+      EXPECT_EQ(run.Text(row, 0, 1), "║") << row;
+      EXPECT_EQ(run.Text(row, 79, 1), "║") << row;
+      EXPECT_EQ(run.system.Scr().AttributeAt(row, 79), kColourScheme.normal) << row;
+    }
+  }
+}
+
 // A reference list of exactly A'/2 entries fits; one more does not.
 TEST(QuerySearch, ListAtTheLimitOfTheHitArea) {
   std::vector<TestDocument> documents;
