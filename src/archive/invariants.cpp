@@ -9,6 +9,7 @@
 #include "archive/database_header.h"
 #include "archive/document_kind.h"
 #include "archive/document_reader.h"
+#include "archive/file_stream.h"
 #include "archive/file_set.h"
 #include "archive/line_coding.h"
 #include "archive/line_index.h"
@@ -44,9 +45,11 @@ class Checker {
     }
     if (!violations_.empty()) return violations_;
     CheckCatalog();
+    CheckLineIndexFile();
     CheckOrderFile(DbFile::kTitleOrder);
     CheckOrderFile(DbFile::kNameOrder);
     CheckWordIndex();
+    CheckReferenceFile();
     return violations_;
   }
 
@@ -94,6 +97,36 @@ class Checker {
     }
   }
 
+  // Every entry of the line index, also those no document names, points
+  // inside the text store.
+  void CheckLineIndexFile() {
+    const uint32_t size = sizes_[DbFile::kLineIndex];
+    if (size % kLineIndexEntrySize != 0) Add(Invariant::kDocument, "line index ends inside an entry");
+    FileReader reader(dos_, handles_[DbFile::kLineIndex]);
+    uint8_t entry[kLineIndexEntrySize];
+    for (uint32_t k = 0; k < size / kLineIndexEntrySize; ++k) {
+      if (reader.Read(entry, sizeof entry) != sizeof entry) return Add(Invariant::kDocument, "line index unreadable");
+      if (GetLe32(entry) >= sizes_[DbFile::kTextStore]) {
+        return Add(Invariant::kDocument, "line index entry " + std::to_string(k) + " points outside the text store");
+      }
+    }
+  }
+
+  // Every number of the reference file, also outside the lists the word
+  // records name, is a document number.
+  void CheckReferenceFile() {
+    const uint32_t size = sizes_[DbFile::kReferences];
+    if (size % 2 != 0) Add(Invariant::kReferenceList, "reference file ends inside a number");
+    FileReader reader(dos_, handles_[DbFile::kReferences]);
+    uint8_t number[2];
+    for (uint32_t k = 0; k < size / 2; ++k) {
+      if (reader.Read(number, sizeof number) != sizeof number) return Add(Invariant::kReferenceList, "reference file unreadable");
+      if (GetLe16(number) >= documents_) {
+        return Add(Invariant::kReferenceList, "reference file entry " + std::to_string(k) + " is no document number");
+      }
+    }
+  }
+
   void CheckOrderFile(DbFile file) {
     const std::string name(Extension(file));
     const std::vector<std::string>& keys = file == DbFile::kTitleOrder ? titleKeys_ : nameKeys_;
@@ -118,10 +151,15 @@ class Checker {
     if (const Status s = ReadPrefixTable(dos_, base_, header, table); !s.ok()) {
       Add(Invariant::kPrefixTable, std::string("prefix table ") + s.Name());
     }
+    // The header is judged as stored, even when the entries behind it are
+    // damaged; without 6 bytes there is none to judge.
+    const bool haveHeader = ReadDatabaseHeader(dos_, base_, header).ok();
     const uint32_t recordSize = sizes_[DbFile::kWordRecords];
     if (recordSize % kWordRecordSize != 0) Add(Invariant::kWordIndex, "word record file ends inside a record");
-    if (!header.CurrentFormat()) Add(Invariant::kHeader, "current-format mark clear");
-    if (header.wordCount != recordSize / kWordRecordSize) Add(Invariant::kHeader, "word count differs from the records");
+    if (haveHeader && !header.CurrentFormat()) Add(Invariant::kHeader, "current-format mark clear");
+    if (haveHeader && header.wordCount != recordSize / kWordRecordSize) {
+      Add(Invariant::kHeader, "word count differs from the records");
+    }
 
     WordReader words(dos_, handles_[DbFile::kWordRecords], handles_[DbFile::kWordTexts], recordSize,
                      sizes_[DbFile::kWordTexts]);
@@ -135,7 +173,7 @@ class Checker {
       const uint32_t n = words.wordsRead() - 1;
       const std::string who = "word " + std::to_string(n) + ": ";
       if (n > 0 && CompareWords(previous, word.text) >= 0) Add(Invariant::kWordIndex, who + "out of order");
-      if (static_cast<int>(word.text.size()) > header.MaxWordLength()) Add(Invariant::kHeader, who + "longer than the maximum word length");
+      if (haveHeader && static_cast<int>(word.text.size()) > header.MaxWordLength()) Add(Invariant::kHeader, who + "longer than the maximum word length");
       const Status s = ReadReferenceList(dos_, handles_[DbFile::kReferences], word.record.referenceOffset,
                                          word.record.referenceCount, sizes_[DbFile::kReferences], list);
       if (!s.ok()) {

@@ -140,6 +140,11 @@ TEST_F(DatabaseTest, DamageIsFound) {
       {"reference list beyond its file", "ARCHIV.$WX", [](Bytes& b) { PutLe32(&b[1], 0x100000); }, Invariant::kWordIndex},
       {"words out of order", "ARCHIV.$WT", [](Bytes& b) { b[0] = 'z'; }, Invariant::kWordIndex},
       {"word record cut", "ARCHIV.$WX", [](Bytes& b) { b.resize(b.size() - 1); }, Invariant::kWordIndex},
+      // Numbers and offsets outside every list and document still count.
+      {"stray number behind the lists", "ARCHIV.$WB", [](Bytes& b) { b.insert(b.end(), {0x40, 0x1F}); }, Invariant::kReferenceList},
+      {"reference file of odd size", "ARCHIV.$WB", [](Bytes& b) { b.push_back(0); }, Invariant::kReferenceList},
+      {"stray line index entry", "ARCHIV.$DB", [](Bytes& b) { b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0x00}); }, Invariant::kDocument},
+      {"line index of odd size", "ARCHIV.$DB", [](Bytes& b) { b.push_back(0); }, Invariant::kDocument},
   };
   for (const auto& c : cases) {
     const Bytes original = drive_.Bytes(c.file);
@@ -152,6 +157,21 @@ TEST_F(DatabaseTest, DamageIsFound) {
     drive_.Put(c.file, original);
   }
   EXPECT_TRUE(CheckDatabase(drive_.dos, "C:\\ARCHIV").empty());
+}
+
+// A prefix table too short for its entries still has its header read: the
+// report names the clear format mark and no word count that was never read.
+TEST_F(DatabaseTest, AShortPrefixTableIsJudgedByItsOwnHeader) {
+  Bytes table = drive_.Bytes("ARCHIV.$MX");
+  table.resize(6);
+  table[0] &= 0x7F;
+  drive_.Put("ARCHIV.$MX", table);
+  const auto found = CheckDatabase(drive_.dos, "C:\\ARCHIV");
+  std::vector<Invariant> kinds;
+  for (const auto& v : found) kinds.push_back(v.what);
+  EXPECT_EQ(kinds, (std::vector<Invariant>{Invariant::kPrefixTable, Invariant::kHeader})) << Describe(found);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[1].detail, "current-format mark clear");
 }
 
 TEST_F(DatabaseTest, MissingFilesAreNamed) {
