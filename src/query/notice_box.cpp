@@ -39,13 +39,13 @@ void ShowNoticeBox(Screen& screen, const std::vector<std::string>& lines) {
   screen.SaveScreen();
   DrawBox(screen, first - 1, left, first + n, left + width, attribute);
   for (int i = 0; i < n; ++i) {
-    const std::string& line = lines[static_cast<size_t>(i)];
+    const std::string_view line = std::string_view(lines[static_cast<size_t>(i)]).substr(0, kNoticeMaxColumns);
     const int row = first + i;
     if (!line.empty() && static_cast<uint8_t>(line[0]) == 0xC4) {
       screen.FillCells(row, left + 1, 0xC4, attribute, width - 1);
     } else if (!line.empty() && line[0] == '>') {
       const int k = static_cast<int>(line.size());
-      screen.PutText(row, left + (width - k + 1) / 2 + 1, std::string_view(line).substr(1), attribute);
+      screen.PutText(row, left + (width - k + 1) / 2 + 1, line.substr(1), attribute);
     } else {
       screen.PutText(row, left + 1, line, attribute);
     }

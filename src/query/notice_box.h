@@ -11,11 +11,14 @@
 namespace bvx {
 
 inline constexpr size_t kNoticeMaxLines = 23;
-inline constexpr size_t kNoticeMaxColumns = 78;
+// The box is two columns wider than its longest line and stands one
+// column right of its left frame, so 77 characters are the most that keep
+// its right frame inside the 80 columns.
+inline constexpr size_t kNoticeMaxColumns = 77;
 
 // The lines of the open notice file: each ends with a line feed (a last
 // line without one is dropped), characters below 32 are left out, a line
-// longer than 78 characters is cut. At most 23 lines; a read error ends
+// longer than 77 characters is cut. At most 23 lines; a read error ends
 // the text where it happened.
 std::vector<std::string> ReadNoticeLines(Dos& dos, int handle);
 

@@ -311,5 +311,22 @@ TEST(QueryNotice, BoxFromTheNoticeFile) {
   EXPECT_EQ(run.Tones("click"), 1);
 }
 
+// A notice of more lines and longer lines than the screen holds: 23 lines,
+// each cut so that the box with both frames stays inside the 80 columns.
+TEST(QueryNotice, LongNoticeStaysOnTheScreen) {
+  QueryRun run("", Corpus());
+  std::string text = std::string(120, 'x') + "\n";
+  for (int i = 0; i < 30; ++i) text += "Zeile " + std::to_string(i) + "\n";
+  std::ofstream(std::filesystem::path(run.system.root) / "TEST.$VS", std::ios::binary) << text;
+  EXPECT_FALSE(run.Run());
+  EXPECT_EQ(run.Text(0, 0, 1), "╔");
+  EXPECT_EQ(run.Text(0, 79, 1), "╗");
+  EXPECT_EQ(run.Text(24, 0, 1), "╚");
+  EXPECT_EQ(run.Text(24, 79, 1), "╝");
+  EXPECT_EQ(run.Text(1, 1, 78), std::string(77, 'x') + " ");
+  EXPECT_EQ(run.Text(1, 79, 1), "║");
+  EXPECT_EQ(run.Text(23, 1, 9), "Zeile 21 ");
+}
+
 }  // namespace
 }  // namespace bvx
