@@ -120,6 +120,8 @@ TEST(QuerySearch, MissingWordsShowTheStatisticsWindow) {
   QueryRun run("haus nix{ENTER}", Corpus());
   EXPECT_FALSE(run.Run());
   EXPECT_EQ(run.Trimmed(22, 13), "Markierte(s) Wort(e) nicht gefunden. Weiter mit beliebiger Taste");
+  EXPECT_EQ(run.system.Scr().AttributeAt(22, 13), kColourScheme.normal);
+  EXPECT_EQ(run.Tones("error"), 1);
   EXPECT_EQ(run.Text(4, 7, 8), "Suchwort");
   EXPECT_EQ(run.Text(4, 17, 6), "Anzahl");
   EXPECT_EQ(run.Text(5, 5, 20), "╠══════════════════╣");
@@ -242,6 +244,7 @@ TEST(QuerySearch, ListAtTheLimitOfTheHitArea) {
     EXPECT_FALSE(run.Run());
     if (*c.message) {
       EXPECT_EQ(run.Trimmed(22, 13), c.message);
+      EXPECT_EQ(run.system.Scr().AttributeAt(22, 13), kColourScheme.normal);
       EXPECT_EQ(run.Tones("error"), 1);
     } else {
       EXPECT_EQ(run.Counter(), "      1 /     40 ");
