@@ -35,6 +35,7 @@ Status WriteCatalogRecord(Dos& dos, int handle, uint32_t n, const CatalogRecord&
 Status AppendCatalogRecord(Dos& dos, int handle, const CatalogRecord& record, uint32_t& number) {
   const int32_t count = CountDocuments(dos, handle);
   if (count < 0) return Status::WriteFailed(dos.LastError());
+  if (static_cast<uint32_t>(count) >= kMaxDocuments) return Status::TooLarge();
   const Status s = WriteCatalogRecord(dos, handle, static_cast<uint32_t>(count), record);
   if (!s.ok()) {
     // Cut a partly written record off again (a write of 0 bytes sets the length).

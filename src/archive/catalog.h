@@ -24,6 +24,7 @@ Status WriteCatalogRecord(Dos& dos, int handle, uint32_t n, const CatalogRecord&
 // Appends a record at the end of the whole records; `number` gets its
 // document number (the previous count). A short write is WriteFailed, and
 // nothing of a partly written record is left behind when the cut succeeds.
+// TooLarge, writing nothing, when the catalog already holds 32000 records.
 Status AppendCatalogRecord(Dos& dos, int handle, const CatalogRecord& record, uint32_t& number);
 
 // Reads the records of an open catalog one after another, buffered.

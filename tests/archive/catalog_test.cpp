@@ -74,5 +74,15 @@ TEST_F(CatalogTest, AShortAppendIsAWriteErrorAndLeavesWholeRecords) {
   EXPECT_EQ(drive_.Bytes("K.$DC").size(), 129u);
 }
 
+// Document numbers are 16-bit and at most 32000 documents fit the lists and
+// work areas: the 32001st record is refused and the catalog stays as it was.
+TEST_F(CatalogTest, TheThirtyTwoThousandFirstRecordIsRefused) {
+  const std::vector<uint8_t> full(size_t{kMaxDocuments} * kCatalogRecordSize, 0);
+  ASSERT_EQ(drive_.dos.Write(dc_, full.data(), static_cast<uint32_t>(full.size())), static_cast<int32_t>(full.size()));
+  uint32_t number = 0;
+  EXPECT_EQ(AppendCatalogRecord(drive_.dos, dc_, Numbered(0), number).code(), ArchiveCode::kTooLarge);
+  EXPECT_EQ(CountDocuments(drive_.dos, dc_), static_cast<int32_t>(kMaxDocuments));
+}
+
 }  // namespace
 }  // namespace bvx
