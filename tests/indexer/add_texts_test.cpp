@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/run_lock.h"
 #include "screen/test_system.h"
+#include "support/temp_drive.h"
 
 namespace bvx {
 namespace {
@@ -177,6 +178,10 @@ TEST(AddTexts, SkippedDocumentsLeaveNoRecord) {
   emptyTable[8] = 33;  // header length: no fields, the terminator
   emptyTable[10] = 1;
   emptyTable += '\r';
+  // A TARVO line longer than a line record holds refuses the document.
+  std::string longLine = "TVX";
+  longLine += '\0';
+  longLine += std::string("\x10\x00\x01\x02\x03", 5) + std::string(0x1000 - 3, 'x');
   run.File("GEHEIM.TVX", password);
   run.File("LEER.DBF", emptyTable);
   run.File("GUT.TXT", CrLf({"Ein guter Text"}));
@@ -195,8 +200,11 @@ TEST(AddTexts, SkippedDocumentsLeaveNoRecord) {
   TestSystem other("{ENTER}");
   AddRun none(other);
   none.File("GEHEIM.TVX", password);
-  EXPECT_FALSE(none.Add({"GEHEIM.TVX"}, true).added);
+  none.File("LANG.TVX", longLine);
+  EXPECT_FALSE(none.Add({"GEHEIM.TVX", "LANG.TVX"}, true).added);
   EXPECT_EQ(none.Hint(), kNotAdded);
+  EXPECT_NE(none.LogArea().find("LANG.TVX        (TARVO) *** Zeile zu lang ***"), std::string::npos)
+      << none.LogArea();
   EXPECT_TRUE(NoDatabaseFiles(other));
   EXPECT_TRUE(NoWorkFiles(other));
 }
@@ -227,6 +235,36 @@ TEST(AddTexts, DocumentsWithoutWordsOrLines) {
   EXPECT_TRUE(run.Add({"NOCH.TXT"}, false).added);
   EXPECT_EQ(run.Violations(), "");
   EXPECT_EQ(run.Catalog().size(), 4u);
+}
+
+// A disk that fills while a Word document's tail is written: the run
+// stops with the write error and the new database is gone.
+TEST(AddTexts, WordTailWriteErrorCutsBack) {
+  TestSystem sys("{ENTER}");
+  AddRun run(sys);
+  std::string word(128, '\0');
+  word[0] = '\x31';
+  word[1] = '\xBE';
+  const std::string text = "Ein Brief\r\n";
+  word[14] = static_cast<char>(128 + text.size());
+  word += text;
+  uint32_t seed = 1;
+  for (int i = 0; i < 120000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    word.push_back(static_cast<char>(seed >> 24));
+  }
+  run.File("BRIEF.DOC", word);
+  AddTextsResult result;
+  {
+    test::FileSizeLimit limit(60000);  // the text store cannot hold the tail
+    result = run.Add({"BRIEF.DOC"}, true);
+  }
+  EXPECT_EQ(result.error, 99);
+  EXPECT_EQ(run.Hint(), kNotAdded);
+  EXPECT_NE(run.LogArea().find("Schreibfehler, oder der Plattenplatz reicht nicht!"), std::string::npos)
+      << run.LogArea();
+  EXPECT_TRUE(NoDatabaseFiles(sys));
+  EXPECT_TRUE(NoWorkFiles(sys));
 }
 
 TEST(AddTextsTitle, Cases) {

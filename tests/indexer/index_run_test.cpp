@@ -195,6 +195,29 @@ TEST_F(IndexRunTest, FailedMergeLeavesTheIndexUnchanged) {
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
 
+// Three-letter words take 8 bytes in the work files but 11 in the word
+// record file: a limit between the two fails the index build alone, and
+// the new database's index files it made are deleted again.
+TEST_F(IndexRunTest, FailedIndexBuildDeletesTheNewIndex) {
+  Document doc;
+  for (char a = 'a'; a <= 'z'; ++a) {
+    std::string line;
+    for (char b = 'a'; b <= 'z'; ++b)
+      for (char c = 'a'; c <= 'z'; ++c) line += std::string{a, b, c, ' '};
+    doc.push_back(line);
+  }
+  int result;
+  {
+    test::FileSizeLimit limit(170000);  // WORTE_V has 140608 bytes, $WX would have 193336
+    result = Run({doc}, 0, true);
+  }
+  EXPECT_EQ(result, kRunWriteError);
+  EXPECT_TRUE(log.Contains("Erstellen Wortindex"));
+  EXPECT_EQ(IndexFiles(), (std::map<std::string, std::vector<uint8_t>>{{"$WX", {}}, {"$WT", {}}, {"$WB", {}}, {"$MX", {}}}));
+  EXPECT_FALSE(drive.Exists("BRIEFE.$WX"));
+  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
+}
+
 TEST_F(IndexRunTest, PendingIndexUndoesAndKeeps) {
   ASSERT_EQ(Run({{"alt"}}, 0, true), kRunOk);
   const auto before = IndexFiles();

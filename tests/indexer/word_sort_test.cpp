@@ -115,6 +115,22 @@ TEST_F(WordSortTest, ExactlyEightRunFiles) {
   EXPECT_TRUE(NoWorkFilesLeft());
 }
 
+// The log lines of a bucket with two spills: the run files line up under
+// the first one, the bucket's total and the merge follow indented.
+TEST_F(WordSortTest, LogLinesOfABucketWithRunFiles) {
+  WriteBuckets(FixedLengthPairs(2 * kPerLoad + 10, 6));
+  ASSERT_EQ(Sort(kArea), kRunOk);
+  ASSERT_EQ(log.lines.size(), 9u);
+  for (auto [line, bucket] : {std::pair{0, 1}, {1, 2}, {2, 3}, {7, 5}, {8, 6}})
+    EXPECT_EQ(log.lines[line], "PASS: " + std::to_string(bucket) + ", 0 W\x94rter, Sortierung ...  100 %");
+  EXPECT_EQ(log.lines[3].rfind("PASS: 4,  *** Arbeitsdatei SORTWK1.TMP wird angelegt ...  ", 0), 0u) << log.lines[3];
+  EXPECT_TRUE(log.lines[3].ends_with(" %51 W\x94rter")) << log.lines[3];
+  EXPECT_EQ(log.lines[4].rfind("          *** Arbeitsdatei SORTWK2.TMP wird angelegt ...  ", 0), 0u) << log.lines[4];
+  EXPECT_TRUE(log.lines[4].ends_with(" %51 W\x94rter")) << log.lines[4];
+  EXPECT_EQ(log.lines[5], "          112 W\x94rter, Sortierung ...  100 %");
+  EXPECT_EQ(log.lines[6], "          Erstellen Ausgabedatei ...  100 %");
+}
+
 TEST_F(WordSortTest, MoreThanEightRunFilesKeepEveryWord) {
   // Would need 25 run files: the eight are merged into one three times.
   std::vector<Pair> pairs = FixedLengthPairs(25 * kPerLoad + 7, 2);
@@ -168,6 +184,24 @@ TEST_F(WordSortTest, CondensingDropsRepeatedPairs) {
             (std::vector<Pair>{{"a", 1}, {"a", 2}, {"ab", 2}, {"b", 2}, {"b", 3}}));
   EXPECT_FALSE(drive.Exists(std::string(kSortedWordsFile)));
   EXPECT_EQ(log.lines.back(), "Verdichten ...  100 %");
+}
+
+TEST_F(WordSortTest, CondensingWriteFailureLeavesNoFile) {
+  std::vector<uint8_t> file;
+  for (const Pair& p : Sorted(FixedLengthPairs(400, 7))) {
+    std::vector<uint8_t> r = Encode(p);
+    file.insert(file.end(), r.begin(), r.end());
+  }
+  drive.Put(std::string(kSortedWordsFile), file);
+  int64_t kept = 0;
+  int result;
+  {
+    test::FileSizeLimit limit(2000);  // WORTE_V cannot hold the pairs
+    result = CondenseRunWords(drive.dos, true, 400, log, kept);
+  }
+  EXPECT_EQ(result, kRunWriteError);
+  EXPECT_FALSE(drive.Exists(std::string(kSortedWordsFile)));
+  EXPECT_FALSE(drive.Exists(std::string(kCondensedWordsFile)));
 }
 
 TEST_F(WordSortTest, NoOverflowRenamesWithoutShowingAnything) {
