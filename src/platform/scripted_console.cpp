@@ -1,6 +1,5 @@
 #include "platform/scripted_console.h"
 
-#include <cstdlib>
 #include <map>
 
 #include "platform/bios_keys.h"
@@ -118,8 +117,10 @@ uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
     Dump(screen);
     WriteLine("=== end keys-exhausted");
     closed_ = true;
-    if (exitHook_) exitHook_();
-    std::exit(0);
+    // Ends as when the terminal goes away: the running module puts its files
+    // back first (an adding run its database), then the exit path runs.
+    if (exitHook_) SetExitCallback(exitHook_);
+    EndProgram();
   }
   const uint16_t k = events_[next_++].key;
   shiftState_ = k == key::kShiftSpace ? key::kLeftShift : 0;

@@ -219,5 +219,49 @@ TEST(AddTextsSignal, TerminationCutsTheRunBack) {
   EXPECT_TRUE(OnlyDatabaseAndSources(sys.root, sources));
 }
 
+
+// The key script ends while the duplicate question waits, after the run has
+// stored other documents: the program ends as when a terminal goes away,
+// and the run is cut back first.
+TEST(AddTextsScriptEnd, KeysRunningOutCutTheRunBack) {
+  TestSystem sys("{ENTER}");
+  test::WriteHostFile(sys.root + "/Z.TXT", CrLf({"Der erste Text"}));
+  test::SetHostDate(sys.root + "/Z.TXT", 1991, 6, 1);
+  test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile({"C:\\Z.TXT"}));
+  ASSERT_TRUE(AddTexts(*sys.system, AddTextsRequest{kBase, true, ""}).added);
+  const auto before = DatabaseBytes(sys.root);
+  test::WriteHostFile(sys.root + "/B.TXT", CrLf({"Ein neuer Text"}));
+  test::WriteStandardPrt(sys.root);
+  const std::string keys = sys.root + "/../keys-end-" + std::to_string(getpid());
+  // 2: add texts; the one database; mark all; start; confirm; comment. Then
+  // B.TXT and STANDARD.PRT are stored and Z.TXT asks the question.
+  test::WriteHostFile(keys, "2{ENTER}{INS}{ESC}jKommentar{ENTER}");
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(sys.root.c_str()) != 0) _exit(127);
+    setenv("BVX_KEYS", keys.c_str(), 1);
+    setenv("BVX_SCREEN", (keys + ".dump").c_str(), 1);
+    setenv("BVX_DRIVES", ("C=" + sys.root).c_str(), 1);
+    unsetenv("BVX_NET");
+    unsetenv("BVX_TEMP");
+    if (freopen((keys + ".out").c_str(), "w", stdout) == nullptr) _exit(127);
+    execl(BVX_BINARY, "BELVOX.EXE", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::string dump = test::ReadHostFile(keys + ".dump");
+  for (const char* suffix : {"", ".dump", ".out"}) std::filesystem::remove(keys + suffix);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_NE(dump.find("Schon im Archiv, doppelt speichern (j) -->"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("B.TXT           (ASCII) ..."), std::string::npos) << dump;
+  EXPECT_NE(dump.find("=== end keys-exhausted"), std::string::npos);
+  EXPECT_EQ(DatabaseBytes(sys.root), before);
+  EXPECT_TRUE(OnlyDatabaseAndSources(sys.root, {"Z.TXT", "B.TXT", "STANDARD.PRT"}));
+}
+
 }  // namespace
 }  // namespace bvx
