@@ -61,6 +61,7 @@ struct Texts {
   std::string cannotOpen = platform::Cp437("*** Datei nicht zu öffnen ***");
   std::string tooLarge = platform::Cp437("*** Datei zu groß ***");
   std::string busy = platform::Cp437("In diesem Verzeichnis läuft schon ein Hinzufügen von Texten!");
+  std::string workBusy = platform::Cp437("Im Arbeitsverzeichnis (BVX_TEMP) läuft schon ein Hinzufügen von Texten!");
   std::string noDatabase = platform::Cp437("Datenbankdateien können nicht geöffnet werden!");
 };
 
@@ -126,7 +127,8 @@ struct RunUndo {
   PendingIndex* pending = nullptr;   // the index steps' undo, once they ran
   std::array<bool, 2> orderSaved = {false, false};  // $DS, $DN copied aside
   bool orderStarted = false;
-  platform::RunLock* lock = nullptr;  // released when a signal ends the program
+  platform::RunLock* lock = nullptr;      // released when a signal ends the program
+  platform::RunLock* workLock = nullptr;  // likewise
 };
 
 constexpr std::array<DbFile, 2> kOrderFiles = {DbFile::kTitleOrder, DbFile::kNameOrder};
@@ -197,6 +199,7 @@ class SignalPoints {
     platform::SetTerminationHook([&undo] {
       UndoRun(undo);
       if (undo.lock != nullptr) undo.lock->Release();
+      if (undo.workLock != nullptr) undo.workLock->Release();
     });
     defer_.emplace();
   }
@@ -278,9 +281,19 @@ AddTextsResult AddTextsRun::Run() {
   StartLog(system_);
   screen_.Flush();
 
+  // The partial and merged index files in WorkDir have fixed names too: a
+  // run in another directory with the same WorkDir must not share them.
   platform::RunLock lock;
-  if (lock.Take(dos_.Host(), kAddTextsLockFile) == platform::RunLock::Result::kBusy) {
-    Log(texts_.busy, kLogEndLine);
+  platform::RunLock workLock;
+  const std::string workLockName = dos_.WorkPath(kAddTextsLockFile);
+  const std::string* busy = nullptr;
+  if (lock.Take(dos_.Host(), kAddTextsLockFile) == platform::RunLock::Result::kBusy)
+    busy = &texts_.busy;
+  else if (!lock.Holds(dos_.Host(), workLockName) &&
+           workLock.Take(dos_.Host(), workLockName) == platform::RunLock::Result::kBusy)
+    busy = &texts_.workBusy;
+  if (busy != nullptr) {
+    Log(*busy, kLogEndLine);
     screen_.ErrorTone();
     result_.refused = true;
     ShowHint(screen_, texts_.notAdded, screen_.Colours().hint);
@@ -292,6 +305,7 @@ AddTextsResult AddTextsRun::Run() {
   undo_.base = base_;
   undo_.newDatabase = request_.newDatabase;
   undo_.lock = &lock;
+  undo_.workLock = &workLock;
   signals_.emplace(undo_);
 
   if (Start()) {
@@ -310,6 +324,7 @@ AddTextsResult AddTextsRun::Run() {
   }
   signals_->Done();
   lock.Release();
+  workLock.Release();
 
   result_.added = result_.error == kRunOk && result_.documentsAdded > 0;
   if (!result_.added) result_.documentsAdded = 0;

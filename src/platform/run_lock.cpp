@@ -39,6 +39,16 @@ RunLock::Result RunLock::Take(HostFiles& host, std::string_view dosName) {
   return Result::kFailed;
 }
 
+bool RunLock::Holds(HostFiles& host, std::string_view dosName) const {
+  if (fd_ < 0) return false;
+  std::string path;
+  if (host.ResolvePath(dosName, false, path) < 0) return false;
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd_, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
 void RunLock::Release() {
   if (fd_ < 0) return;
   unlink(path_.c_str());

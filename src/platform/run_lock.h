@@ -31,6 +31,9 @@ class RunLock {
   Result Take(HostFiles& host, std::string_view dosName);
   // Deletes the lock file and drops the lock; nothing when none is held.
   void Release();
+  // True when the lock is held and `dosName` names the locked file (the
+  // same directory reached by another name included).
+  bool Holds(HostFiles& host, std::string_view dosName) const;
   bool Held() const { return fd_ >= 0; }
 
  private:

@@ -358,6 +358,31 @@ TEST(AddTexts, SecondRunInTheSameDirectoryIsRefused) {
   EXPECT_FALSE(sys.Exists("$$INDEX.LCK"));
 }
 
+// The partial and merged index files live in WorkDir under fixed names: a
+// run elsewhere that uses the same WorkDir is refused too. A WorkDir that is
+// the current directory itself is no second run.
+TEST(AddTexts, SecondRunWithTheSameWorkDirIsRefused) {
+  const std::string work = test::MakeTempDir("work");
+  TestSystem sys("{ENTER}{ENTER}", {{'D', work}});
+  AddRun run(sys);
+  run.File("A.TXT", CrLf({"Text"}));
+  sys.dos->SetWorkDir("D:\\");
+  platform::RunLock other;
+  ASSERT_EQ(other.Take(*sys.host, "D:\\$$INDEX.LCK"), platform::RunLock::Result::kTaken);
+  const AddTextsResult result = run.Add({"A.TXT"}, true);
+  EXPECT_TRUE(result.refused);
+  EXPECT_NE(run.LogArea().find("Im Arbeitsverzeichnis (BVX_TEMP) läuft schon ein Hinzufügen von Texten!"),
+            std::string::npos)
+      << run.LogArea();
+  EXPECT_TRUE(NoDatabaseFiles(sys));
+  EXPECT_FALSE(sys.Exists("$$INDEX.LCK"));
+  other.Release();
+
+  sys.dos->SetWorkDir("C:\\");
+  EXPECT_TRUE(run.Add({"A.TXT"}, true).added);
+  EXPECT_TRUE(NoWorkFiles(sys));
+}
+
 // Database full: with 31999 documents the first file is added and the
 // limit shown for the next; with 32000 none is added and nothing changes.
 TEST(AddTexts, DocumentLimit) {
