@@ -272,11 +272,27 @@ TEST(Picker, DriveNotReadyShowsTheMessageWithTheTone) {
   EXPECT_EQ(t.Scr().AttributeAt(23, 13), kColourScheme.alert);
   EXPECT_NE(test::ReadFile(dumps).find("=== tone error"), std::string::npos);
 
-  // After the key the drive list comes back.
-  TestSystem again("{DOWN}{ENTER}x{ESC}", {{'D', "/nonexistent/bvx-drive"}});
-  const PickerRun run = RunOn(again, "C:", DatabaseRequest());
+  // After the key the drive list comes back, with the caller's hint.
+  TestSystem again("{DOWN}{ENTER}x", {{'D', "/nonexistent/bvx-drive"}});
+  ASSERT_TRUE(RunOn(again, "", DatabaseRequest()).exhausted);
+  EXPECT_EQ(ListRow(again, 0), Padded("►C:"));
+  EXPECT_EQ(ListRow(again, 1), Padded("►D:"));
+  EXPECT_EQ(again.Text(23, 13, 24), "Textdatenbank auswählen ");
+
+  // Starting in the drive that is not ready ends at the drive level too.
+  TestSystem start("x{ESC}", {{'D', "/nonexistent/bvx-drive"}});
+  const PickerRun run = RunOn(start, "D:\\TEXTE", DatabaseRequest());
   EXPECT_EQ(run.result, kPickCancelled);
   EXPECT_EQ(run.directory, "");
+}
+
+TEST(Picker, EmptyDriveLevelIgnoresEnterAndEscapeCancels) {
+  TestSystem t("{ENTER}{DOWN}{END}{ENTER}{ESC}");
+  t.system->driveList.clear();
+  const PickerRun run = RunOn(t, "", DatabaseRequest());
+  EXPECT_FALSE(run.exhausted);
+  EXPECT_EQ(run.result, kPickCancelled);
+  EXPECT_EQ(ListRow(t, 0), Padded(""));
 }
 
 TEST(Picker, EscapeWaitingBehindTheDriveMessageEndsThePicker) {
@@ -349,6 +365,28 @@ TEST(Picker, EnterTogglesOneMarkAndInsertTogglesAll) {
   EXPECT_EQ(run.marked, 2);
   EXPECT_EQ(test::ReadFile(end.root + "/$$ZWLIST"),
             std::string("\x0A") + "C:\\T\\B.TXT" + "\x0A" + "C:\\T\\C.TXT" + std::string(1, '\0'));
+}
+
+TEST(Picker, MarksAreWrittenWhenTheParentEntryLeavesTheList) {
+  // In SUB: ZURÜCK, C.TXT, D.TXT; mark D, go up, then in T mark A and end.
+  TestSystem t("{DOWN}{DOWN}{ENTER}{HOME}{ENTER}{DOWN}{DOWN}{ENTER}{ESC}");
+  t.Touch("T/A.TXT");
+  t.Touch("T/SUB/C.TXT");
+  t.Touch("T/SUB/D.TXT");
+  const PickerRun run = RunOn(t, "C:\\T\\SUB", FileRequest(kPickMarkFiles));
+  EXPECT_EQ(run.result, kPickCancelled);
+  EXPECT_EQ(run.marked, 2);
+  EXPECT_EQ(run.directory, "C:\\T");
+  EXPECT_EQ(test::ReadFile(t.root + "/$$ZWLIST"), std::string("\x0E") + "C:\\T\\SUB\\D.TXT" + "\x0A" +
+                                                     "C:\\T\\A.TXT" + std::string(1, '\0'));
+}
+
+TEST(Picker, SelectionFileOfAnEarlierRunIsTruncated) {
+  TestSystem t("{ESC}");
+  t.Touch("$$ZWLIST", std::string("\x05C:\\XY") + std::string(1, '\0'));
+  t.Touch("T/A.TXT");
+  EXPECT_EQ(RunOn(t, "C:\\T", FileRequest(kPickMarkFiles)).marked, 0);
+  EXPECT_EQ(test::ReadFile(t.root + "/$$ZWLIST"), std::string(1, '\0'));
 }
 
 TEST(Picker, NothingMarkedLeavesAnEmptySelectionFile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -142,6 +143,44 @@ TEST(MainMenuLoop, ProtectedDatabaseCanStillBeShownAndInspected) {
   EXPECT_EQ(m.calls[1].function, 7);
 }
 
+
+TEST(MainMenuLoop, EachFunctionMeetsTheGuardItsClassCalls) {
+  // Which box, if any, each function meets on a database in the old format,
+  // one protected against changes and one protected against export.
+  const std::string old = "Die Textdatenbank ist noch im alten Format";
+  const std::string changes = "Die Textdatenbank ist vor Veränderungen";
+  const std::string exporting = "Die Textdatenbank ist vor dem Auslagern";
+  struct Case {
+    std::string header;
+    std::array<std::string, 8> box;  // by function code; "" runs the function
+  };
+  const Case cases[] = {
+      {std::string{'\x3F', 0}, {old, old, old, old, "", old, old, ""}},
+      {std::string{'\xC0', 0}, {"", changes, changes, "", "", changes, changes, ""}},
+      {std::string{'\x80', '\x80'}, {"", "", "", exporting, "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    for (int f = 0; f < 8; ++f) {
+      MenuFixture m(std::to_string(f + 1) + "{ENTER}");
+      m.t.Touch("ARCHIV.$MX", c.header);
+      EXPECT_FALSE(m.Run());
+      const std::string& box = c.box[static_cast<size_t>(f)];
+      const std::string shown = m.t.Text(10, 10, 42);
+      SCOPED_TRACE("function " + std::to_string(f) + ", header " + std::to_string(uint8_t(c.header[0])));
+      if (!box.empty()) {
+        EXPECT_EQ(shown.substr(0, box.size()), box);
+        EXPECT_TRUE(m.calls.empty());
+        continue;
+      }
+      EXPECT_NE(shown.substr(0, 17), "Die Textdatenbank");
+      // Functions with a dialogue of their own wait in it; the others ran.
+      if (f != 1 && f != 3 && f != 6) {
+        ASSERT_EQ(m.calls.size(), 1u);
+        EXPECT_EQ(m.calls[0].function, f);
+      }
+    }
+  }
+}
 TEST(MainMenuLoop, AddTextsAsksAndTakesTheComment) {
   // Database, then in TEXTE: ZURÜCK, A.TXT, B.TXT; mark A and leave with Escape.
   MenuFixture m("2{ENTER}{DOWN}{ENTER}{ESC}jBriefe 2024{ESC}");
