@@ -8,6 +8,7 @@
 #include "archive/byte_order.h"
 #include "archive/catalog.h"
 #include "archive/comb_insert_sort.h"
+#include "archive/file_replace.h"
 #include "archive/file_set.h"
 #include "archive/sort_key.h"
 #include "screen/dos.h"
@@ -125,10 +126,7 @@ Status WriteOrderFile(Dos& dos, std::string_view base, OrderKind kind, const uin
     dos.Delete(fresh);
     return s;
   }
-  const std::string target = DatabaseFileName(base, file);
-  dos.Delete(target);
-  if (dos.Rename(fresh, target) < 0) return Status::WriteFailed(dos.LastError());
-  return Status::Ok();
+  return ReplaceFile(dos, fresh, DatabaseFileName(base, file), std::string(base) + ".$$O");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/byte_order.h"
+#include "archive/file_replace.h"
 #include "archive/file_set.h"
 #include "archive/file_stream.h"
 #include "archive/word_reader.h"
@@ -104,9 +105,8 @@ Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint
     dos.Delete(fresh);
     return s;
   }
-  const std::string table = DatabaseFileName(base, DbFile::kPrefixTable);
-  dos.Delete(table);
-  if (dos.Rename(fresh, table) < 0) return Status::WriteFailed(dos.LastError());
+  s = ReplaceFile(dos, fresh, DatabaseFileName(base, DbFile::kPrefixTable), std::string(base) + ".$$O");
+  if (!s.ok()) return s;
   if (show) show(100);
   written = header;
   return Status::Ok();
