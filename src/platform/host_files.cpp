@@ -61,6 +61,7 @@ namespace {
 
 constexpr size_t kMaxListings = 64;
 constexpr size_t kMaxSearches = 16;
+constexpr int kMaxAliasProbes = 1024;
 
 std::string Join(const std::string& dir, std::string_view name) {
   std::string path = dir;
@@ -330,12 +331,14 @@ const HostFiles::Listing* HostFiles::List(const std::string& hostDir, int& error
     const AliasStem stem = MakeAliasStem(all[i].upper);
     uint16_t code = AliasCode(all[i].host);
     std::string alias = AliasName(stem, code);
-    for (int probes = 1; taken.count(alias) != 0 && probes <= 0xFFFF; ++probes) alias = AliasName(stem, ++code);
+    for (int probes = 1; taken.count(alias) != 0 && probes < kMaxAliasProbes; ++probes) alias = AliasName(stem, ++code);
     if (taken.emplace(alias, i).second) dosNames[i] = std::move(alias);
   }
 
-  // A name left without any free alias (all 65536 codes of its stem taken)
-  // is not shown.
+  // A name left without a free alias (kMaxAliasProbes codes of its stem
+  // taken in a row, which needs tens of thousands of names with one stem) is
+  // not shown; the bound keeps such a directory from costing a full probe
+  // of all 65536 codes per name.
   listing->names.reserve(all.size());
   for (size_t i = 0; i < all.size(); ++i)
     if (!dosNames[i].empty()) listing->names.push_back({std::move(all[i].host), std::move(dosNames[i]), false});

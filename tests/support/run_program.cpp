@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,12 +22,39 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+namespace {
+
+// The directories a test process made, removed when it ends, so that runs
+// do not pile up thousands of them in the temp directory. A forked child
+// that ends leaves its parent's directories alone.
+class TempDirs {
+ public:
+  ~TempDirs() {
+    if (::getpid() != owner_ || std::getenv("BVX_KEEP_TEST_DIRS")) return;
+    std::error_code ignored;
+    for (const fs::path& dir : dirs_) fs::remove_all(dir, ignored);
+  }
+  void Add(const fs::path& dir) { dirs_.push_back(dir); }
+
+ private:
+  pid_t owner_ = ::getpid();
+  std::vector<fs::path> dirs_;
+};
+
+TempDirs& MadeDirs() {
+  static TempDirs dirs;
+  return dirs;
+}
+
+}  // namespace
+
 std::string MakeTempDir(const std::string& tag) {
   static int counter = 0;
   const fs::path dir = fs::path(::testing::TempDir()) /
                        ("bvx_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  MadeDirs().Add(dir);
   return dir.string();
 }
 
