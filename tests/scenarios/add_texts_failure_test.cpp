@@ -107,6 +107,23 @@ class SmallDiskCases : public SmallDisk, public ::testing::WithParamInterface<Di
 // The text store does not fit (reading), or the sort's output does not
 // fit beside the bucket files (indexing): for a new database and for an
 // existing one.
+// Starts the real program in `root`, the root of its drive C, with the key
+// script `keys`; its dump goes to keys.dump and its output to keys.out.
+// The child's pid, or -1.
+pid_t StartProgram(const std::string& root, const std::string& keys) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  if (chdir(root.c_str()) != 0) _exit(127);
+  setenv("BVX_KEYS", keys.c_str(), 1);
+  setenv("BVX_SCREEN", (keys + ".dump").c_str(), 1);
+  setenv("BVX_DRIVES", ("C=" + root).c_str(), 1);
+  unsetenv("BVX_NET");
+  unsetenv("BVX_TEMP");
+  if (freopen((keys + ".out").c_str(), "w", stdout) == nullptr) _exit(127);
+  execl(BVX_BINARY, "BELVOX.EXE", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
 TEST_P(SmallDiskCases, WriteErrorCutsBack) {
   const DiskCase& c = GetParam();
   Mount(c.disk);
@@ -158,22 +175,8 @@ TEST(AddTextsSignal, TerminationCutsTheRunBack) {
   const std::string keys = sys.root + "/../keys-" + std::to_string(getpid());
   test::WriteHostFile(keys, "2{ENTER}{INS}{ESC}jKommentar{ENTER}{DUMP}{ENTER}{ESC}");
 
-  const pid_t child = fork();
+  const pid_t child = StartProgram(sys.root, keys);
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (chdir(sys.root.c_str()) != 0) _exit(127);
-    setenv("BVX_KEYS", keys.c_str(), 1);
-    setenv("BVX_SCREEN", (keys + ".dump").c_str(), 1);
-    // The directory is the root of drive C: with the default C=/ its DOS
-    // name would be an alias among the other tests' directories, which
-    // come and go while the program runs.
-    setenv("BVX_DRIVES", ("C=" + sys.root).c_str(), 1);
-    unsetenv("BVX_NET");
-    unsetenv("BVX_TEMP");
-    if (freopen((keys + ".out").c_str(), "w", stdout) == nullptr) _exit(127);
-    execl(BVX_BINARY, "BELVOX.EXE", static_cast<char*>(nullptr));
-    _exit(127);
-  }
   const auto cleanUp = [&keys] {
     for (const char* suffix : {"", ".dump", ".out"}) std::filesystem::remove(keys + suffix);
   };
@@ -237,19 +240,8 @@ TEST(AddTextsScriptEnd, KeysRunningOutCutTheRunBack) {
   // B.TXT and STANDARD.PRT are stored and Z.TXT asks the question.
   test::WriteHostFile(keys, "2{ENTER}{INS}{ESC}jKommentar{ENTER}");
 
-  const pid_t child = fork();
+  const pid_t child = StartProgram(sys.root, keys);
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (chdir(sys.root.c_str()) != 0) _exit(127);
-    setenv("BVX_KEYS", keys.c_str(), 1);
-    setenv("BVX_SCREEN", (keys + ".dump").c_str(), 1);
-    setenv("BVX_DRIVES", ("C=" + sys.root).c_str(), 1);
-    unsetenv("BVX_NET");
-    unsetenv("BVX_TEMP");
-    if (freopen((keys + ".out").c_str(), "w", stdout) == nullptr) _exit(127);
-    execl(BVX_BINARY, "BELVOX.EXE", static_cast<char*>(nullptr));
-    _exit(127);
-  }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   const std::string dump = test::ReadHostFile(keys + ".dump");
