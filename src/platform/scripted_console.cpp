@@ -78,6 +78,27 @@ std::optional<std::vector<ScriptedConsole::Event>> ScriptedConsole::Parse(std::s
   return events;
 }
 
+std::unique_ptr<ScriptedConsole> ScriptedConsole::FromFile(const std::string& scriptPath, std::string dumpPath,
+                                                           bool withAttributes, OnExhausted onExhausted,
+                                                           std::string& failure) {
+  FILE* f = std::fopen(scriptPath.c_str(), "rb");
+  if (!f) {
+    failure = "*** Tastenskript '" + scriptPath + "' nicht lesbar ***";
+    return nullptr;
+  }
+  std::string script;
+  char buffer[8192];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) script.append(buffer, n);
+  std::fclose(f);
+  std::string error;
+  auto events = Parse(script, &error);
+  if (!events) {
+    failure = "*** Tastenskript fehlerhaft: " + error + " ***";
+    return nullptr;
+  }
+  return std::make_unique<ScriptedConsole>(std::move(*events), std::move(dumpPath), withAttributes, onExhausted);
+}
+
 ScriptedConsole::ScriptedConsole(std::vector<Event> events, std::string dumpPath, bool withAttributes,
                                  OnExhausted onExhausted)
     : events_(std::move(events)),

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,12 @@ class ScriptedConsole final : public Console {
 
   // Parses a script; std::nullopt and `error` set for an unknown {NAME}.
   static std::optional<std::vector<Event>> Parse(std::string_view script, std::string* error);
+
+  // Reads and parses the key script file `scriptPath`; nullptr and
+  // `failure` set (German, for the console) when it cannot be read or parsed.
+  static std::unique_ptr<ScriptedConsole> FromFile(const std::string& scriptPath, std::string dumpPath,
+                                                   bool withAttributes, OnExhausted onExhausted,
+                                                   std::string& failure);
 
   // `dumpPath` empty: dumps and tones are discarded. With kEndProgram,
   // running out of keys writes a final dump and "=== end keys-exhausted",

@@ -1,12 +1,12 @@
 #include "shell/startup.h"
 
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 
 #include "output/printer_driver.h"
+#include "platform/console_message.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/host_files.h"
@@ -31,13 +31,9 @@ namespace {
 constexpr int32_t kWorkMemoryRequest = 640000;
 constexpr int32_t kWorkMemoryStep = 1000;
 
-// Console messages are written before any screen is drawn, as UTF-8.
-void Say(std::string_view cp437Text) {
-  const std::string utf8 = platform::Cp437ToUtf8(cp437Text, true);
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  std::fflush(stdout);
-}
-void SayLine(std::string_view utf8Text) { Say(platform::Cp437(std::string(utf8Text) + "\n")); }
+// Console messages are written before any screen is drawn; the texts here
+// are written in UTF-8 and shown as code page 437 would show them.
+void SayLine(std::string_view utf8Text) { platform::PrintConsoleMessage(platform::Cp437(std::string(utf8Text) + "\n")); }
 
 // A setting or argument may name a host path ("/tmp", "~/archiv/BRIEFE")
 // or a DOS path; the program works with the DOS form.
@@ -81,26 +77,11 @@ std::unique_ptr<platform::Console> MakeConsole(bool& colour, std::string& failur
   const std::optional<std::string> noColor = platform::GetEnv("NO_COLOR");
   const bool colourWanted = !noColor || noColor->empty();
   if (const std::optional<std::string> keys = platform::GetEnv("BVX_KEYS")) {
-    FILE* f = std::fopen(keys->c_str(), "rb");
-    if (!f) {
-      failure = "*** Tastenskript '" + *keys + "' nicht lesbar ***";
-      return nullptr;
-    }
-    std::string script;
-    char buffer[8192];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) script.append(buffer, n);
-    std::fclose(f);
-    std::string error;
-    auto events = platform::ScriptedConsole::Parse(script, &error);
-    if (!events) {
-      failure = "*** Tastenskript fehlerhaft: " + error + " ***";
-      return nullptr;
-    }
     const std::optional<std::string> attrs = platform::GetEnv("BVX_SCREEN_ATTRS");
     colour = colourWanted;
-    return std::make_unique<platform::ScriptedConsole>(
-        std::move(*events), platform::GetEnv("BVX_SCREEN").value_or(""), attrs && *attrs == "1",
-        platform::ScriptedConsole::OnExhausted::kEndProgram);
+    return platform::ScriptedConsole::FromFile(*keys, platform::GetEnv("BVX_SCREEN").value_or(""),
+                                               attrs && *attrs == "1",
+                                               platform::ScriptedConsole::OnExhausted::kEndProgram, failure);
   }
   auto terminal = platform::TerminalConsole::Open(failure);
   if (!terminal) return nullptr;
@@ -194,7 +175,7 @@ int RunProgram(int argc, char** argv) {
     database = ToDosForm(*host, argument);
     const int handle = database ? dos.Open(*database + ".$TX", kOpenRead) : -1;
     if (handle < 0) {
-      Say(platform::Cp437("*** Textdatenbank '" + argument + "' nicht gefunden ***"));
+      platform::PrintConsoleMessage(platform::Cp437("*** Textdatenbank '" + argument + "' nicht gefunden ***"));
       return 0;
     }
     dos.Close(handle);
