@@ -34,7 +34,7 @@
 #include "indexer/source_reader.h"
 #include "indexer/word_scanner.h"
 #include "platform/host_files.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx::bench {
 namespace {

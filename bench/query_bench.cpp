@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/catalog_record.h"
 #include "platform/host_files.h"
 #include "query/combination.h"
@@ -18,7 +18,7 @@
 #include "query/search_syntax.h"
 #include "query/word_lookup.h"
 #include "query/work_areas.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 namespace {

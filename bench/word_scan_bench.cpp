@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/catalog_record.h"
 #include "archive/word_record.h"
 #include "corpus_generator.h"
@@ -27,9 +27,9 @@
 #include "query/word_scan.h"
 #include "query/word_scan_reader.h"
 #include "screen/colour_scheme.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 #include "screen/screen.h"
-#include "screen/system.h"
+#include "dos/system.h"
 
 namespace bvx {
 namespace {
@@ -116,10 +116,10 @@ struct Corpus {
     console = std::make_unique<platform::ScriptedConsole>(std::vector<platform::ScriptedConsole::Event>{}, "", false,
                                                           platform::ScriptedConsole::OnExhausted::kThrow);
     screen = std::make_unique<Screen>(*console, kColourScheme);
-    system = std::make_unique<System>(*screen, *dos);
+    system = std::make_unique<System>(*dos);
     memory.resize(640000);
     system->work = WorkMemory{memory.data(), static_cast<int32_t>(memory.size())};
-    state = std::make_unique<QueryState>(*system, "C:\\BENCH");
+    state = std::make_unique<QueryState>(*screen, *system, "C:\\BENCH");
     opened = query_detail::OpenQueryDatabase(*state);
   }
   ~Corpus() {

@@ -1,6 +1,6 @@
 #include "archive/catalog.h"
 
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 
 namespace bvx {
 namespace {

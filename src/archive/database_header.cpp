@@ -1,8 +1,8 @@
 #include "archive/database_header.h"
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/file_set.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

@@ -3,7 +3,7 @@
 #include "archive/line_index.h"
 #include "archive/run_length.h"
 #include "archive/text_store.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

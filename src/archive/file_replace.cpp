@@ -1,6 +1,6 @@
 #include "archive/file_replace.h"
 
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

@@ -1,6 +1,6 @@
 #include "archive/file_set.h"
 
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <map>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/catalog.h"
 #include "archive/database_header.h"
 #include "archive/document_kind.h"
@@ -17,7 +17,7 @@
 #include "archive/reference_list.h"
 #include "archive/sort_key.h"
 #include "archive/word_reader.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 namespace {

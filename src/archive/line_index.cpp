@@ -1,8 +1,8 @@
 #include "archive/line_index.h"
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/file_stream.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

@@ -1,6 +1,6 @@
 #include "archive/line_record.h"
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 
 namespace bvx {
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/catalog.h"
 #include "archive/comb_insert_sort.h"
 #include "archive/file_replace.h"
 #include "archive/file_set.h"
 #include "archive/sort_key.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/file_replace.h"
 #include "archive/file_set.h"
 #include "archive/file_stream.h"
 #include "archive/word_reader.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 namespace {

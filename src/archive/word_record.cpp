@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "archive/byte_order.h"
-#include "screen/dos.h"
+#include "dos/byte_order.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

@@ -17,6 +17,7 @@
 #include "archive/prefix_table.h"
 #include "archive/text_store.h"
 #include "indexer/add_texts_title.h"
+#include "indexer/add_texts_view.h"
 #include "indexer/bucket_files.h"
 #include "indexer/run_words.h"
 #include "indexer/source_reader.h"
@@ -31,7 +32,6 @@
 #include "platform/cp437.h"
 #include "platform/run_lock.h"
 #include "platform/signals.h"
-#include "screen/frame.h"
 
 namespace bvx {
 namespace {
@@ -70,32 +70,6 @@ std::string Counter(const Texts& texts, uint32_t lines, int64_t words) {
   std::snprintf(buffer, sizeof buffer, " %u Zeilen, %lld ", lines, static_cast<long long>(words));
   return buffer + texts.words;
 }
-
-// The log area as the indexing steps see it. The screen is shown now and
-// then while the run works, so the user sees it progress.
-class LogAreaLog : public IndexLog {
- public:
-  explicit LogAreaLog(System& system) : system_(system) {}
-  void Text(std::string_view text, LogMode mode) override {
-    const int m = mode == LogMode::kContinue ? kLogContinue : mode == LogMode::kEndLine ? kLogEndLine : kLogOverwrite;
-    LogLine(system_, text, m);
-    Tick();
-  }
-  void Percent(int value) override {
-    LogPercent(system_, value);
-    Tick();
-  }
-  void Tick() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastShown_ < std::chrono::milliseconds(100)) return;
-    lastShown_ = now;
-    system_.screen.Flush();
-  }
-
- private:
-  System& system_;
-  std::chrono::steady_clock::time_point lastShown_{};
-};
 
 // dBase records run-length packed. Six-bit packing ends a line at a CR LF,
 // so a record with CR LF inside would lose its bytes after it; a fill CR LF
@@ -228,9 +202,8 @@ class SignalPoints {
 
 class AddTextsRun {
  public:
-  AddTextsRun(System& system, const AddTextsRequest& request)
-      : system_(system), screen_(system.screen), dos_(system.dos), request_(request), base_(request.database),
-        log_(system) {}
+  AddTextsRun(System& system, AddTextsView& view, const AddTextsRequest& request)
+      : system_(system), view_(view), dos_(system.dos), request_(request), base_(request.database) {}
 
   AddTextsResult Run();
 
@@ -244,20 +217,19 @@ class AddTextsRun {
   void IndexSteps();
   bool BuildOrderFiles();
   bool WriteEmptyIndex();
-  void Log(std::string_view text, int mode = kLogContinue) { LogLine(system_, text, mode); }
+  void Log(std::string_view text, LogMode mode = LogMode::kContinue) { view_.Text(text, mode); }
   // A message of its own: on a new line when the current one has text.
   void LogMessage(std::string_view text) {
-    if (system_.logColumn != 2) Log("", kLogEndLine);
-    Log(text, kLogEndLine);
+    if (!view_.AtLineStart()) Log("", LogMode::kEndLine);
+    Log(text, LogMode::kEndLine);
   }
 
   System& system_;
-  Screen& screen_;
+  AddTextsView& view_;
   Dos& dos_;
   const AddTextsRequest& request_;
   std::string base_;
   Texts texts_;
-  LogAreaLog log_;
   AddTextsResult result_;
   RunUndo undo_;
   std::optional<SignalPoints> signals_;
@@ -274,12 +246,7 @@ class AddTextsRun {
 };
 
 AddTextsResult AddTextsRun::Run() {
-  DrawMainFrame(screen_);
-  ShowTitle(screen_, texts_.title);
-  screen_.PutText(2, 49, "Aktuelle Datei: ", screen_.Colours().normal);
-  screen_.PutText(2, 65, FileNameOfPath(base_), screen_.Colours().normal);
-  StartLog(system_);
-  screen_.Flush();
+  view_.ShowRunScreen(texts_.title, FileNameOfPath(base_));
 
   // The partial and merged index files in WorkDir have fixed names too: a
   // run in another directory with the same WorkDir must not share them.
@@ -293,11 +260,10 @@ AddTextsResult AddTextsRun::Run() {
            workLock.Take(dos_.Host(), workLockName) == platform::RunLock::Result::kBusy)
     busy = &texts_.workBusy;
   if (busy != nullptr) {
-    Log(*busy, kLogEndLine);
-    screen_.ErrorTone();
+    Log(*busy, LogMode::kEndLine);
+    view_.ErrorTone();
     result_.refused = true;
-    ShowHint(screen_, texts_.notAdded, screen_.Colours().hint);
-    screen_.ReadKeyIntoLast();
+    view_.Finish(texts_.notAdded);
     return result_;
   }
 
@@ -328,8 +294,7 @@ AddTextsResult AddTextsRun::Run() {
 
   result_.added = result_.error == kRunOk && result_.documentsAdded > 0;
   if (!result_.added) result_.documentsAdded = 0;
-  ShowHint(screen_, result_.added ? texts_.added : texts_.notAdded, screen_.Colours().hint);
-  screen_.ReadKeyIntoLast();
+  view_.Finish(result_.added ? texts_.added : texts_.notAdded);
   return result_;
 }
 
@@ -348,7 +313,7 @@ bool AddTextsRun::Start() {
   }
   if (!catalog_.Open(catalogPath, kOpenReadWrite) || !textStore_.Open(textPath, kOpenReadWrite) ||
       !lineIndex_.Open(indexPath, kOpenReadWrite)) {
-    Log(texts_.noDatabase, kLogEndLine);
+    Log(texts_.noDatabase, LogMode::kEndLine);
     result_.error = kRunWriteError;
     return false;
   }
@@ -370,7 +335,7 @@ bool AddTextsRun::Start() {
     CatalogRecord record;
     while (reader.Next(record)) known_.push_back({record.fileName, record.DateTime(), record.fileSize});
     if (!reader.status().ok()) {
-      Log(texts_.noDatabase, kLogEndLine);
+      Log(texts_.noDatabase, LogMode::kEndLine);
       result_.error = kRunWriteError;
       return false;
     }
@@ -394,28 +359,23 @@ void AddTextsRun::ReadDocuments(FileReader& list) {
     path.resize(length);
     if (list.Read(path.data(), length) != length) return;
     if (documents_ >= kMaxDocuments) {
-      Log(texts_.limit, kLogEndLine);
+      Log(texts_.limit, LogMode::kEndLine);
       return;
     }
     if (!AddDocument(path)) return;
-    log_.Tick();
+    view_.Refresh();
   }
 }
 
 bool AddTextsRun::AskDuplicate() {
-  Log(texts_.duplicate, kLogOverwrite);
-  screen_.AttentionTone();
-  screen_.SetCursor(system_.logRow, system_.logColumn + static_cast<int>(texts_.duplicate.size()));
-  screen_.ShowCursor();
   signals_->AllowWhileWaiting();
-  const uint8_t answer = static_cast<uint8_t>(screen_.ReadKeyIntoLast() & 0xFF);
+  const uint8_t answer = view_.Ask(texts_.duplicate);
   signals_->HoldAgain();
-  screen_.HideCursor();
   if (answer == 'j' || answer == 'J') {
-    Log(texts_.duplicateBlank, kLogOverwrite);
+    Log(texts_.duplicateBlank, LogMode::kOverwrite);
     return true;
   }
-  Log(texts_.duplicateRefused, kLogEndLine);
+  Log(texts_.duplicateRefused, LogMode::kEndLine);
   return false;
 }
 
@@ -424,7 +384,7 @@ bool AddTextsRun::AddDocument(const std::string& path) {
   FileHandle file(dos_);
   if (!file.Open(path, kOpenRead)) {
     Log(Padded(fileName, kNameWidth));
-    Log(texts_.cannotOpen, kLogEndLine);
+    Log(texts_.cannotOpen, LogMode::kEndLine);
     return true;
   }
   Log(Padded(fileName, kNameWidth));
@@ -449,7 +409,7 @@ bool AddTextsRun::AddDocument(const std::string& path) {
 
   DetectedKind detected;
   if (!DetectKind(dos_, file.Get(), path, detected)) {
-    Log(UnreadableText(), kLogEndLine);
+    Log(UnreadableText(), LogMode::kEndLine);
     return true;
   }
   Log(KindLogText(detected.kind));
@@ -465,10 +425,10 @@ bool AddTextsRun::AddDocument(const std::string& path) {
     const HeaderStatus header = first.ReadHeader();
     if (header != HeaderStatus::kOk) {
       switch (header) {
-        case HeaderStatus::kPassword: Log(kPasswordText, kLogEndLine); break;
-        case HeaderStatus::kEmpty: Log(kEmptyTableText, kLogEndLine); break;
-        case HeaderStatus::kLineTooLong: Log(kLineTooLongText, kLogEndLine); break;
-        default: Log(UnreadableText(), kLogEndLine); break;
+        case HeaderStatus::kPassword: Log(kPasswordText, LogMode::kEndLine); break;
+        case HeaderStatus::kEmpty: Log(kEmptyTableText, LogMode::kEndLine); break;
+        case HeaderStatus::kLineTooLong: Log(kLineTooLongText, LogMode::kEndLine); break;
+        default: Log(UnreadableText(), LogMode::kEndLine); break;
       }
       return true;
     }
@@ -483,8 +443,8 @@ bool AddTextsRun::AddDocument(const std::string& path) {
       if (detected.kind == kKindDbase && exact) exact = !HasInnerLineEnd(first.Line());
     }
     if (status == LineStatus::kOverflow) {
-      Log("", kLogEndLine);
-      Log(LineOverflowText(), kLogEndLine);
+      Log("", LogMode::kEndLine);
+      Log(LineOverflowText(), LogMode::kEndLine);
       result_.error = kRunLineOverflow;
       return false;
     }
@@ -494,13 +454,13 @@ bool AddTextsRun::AddDocument(const std::string& path) {
       }
     }
     if (first.ReadFailed()) {
-      Log(UnreadableText(), kLogEndLine);
+      Log(UnreadableText(), LogMode::kEndLine);
       return true;
     }
     if (!exact) typeWord = detected.kind == kKindDbase ? kTypeDbaseRunPacked : kTypeAsciiRunPacked;
   }
   if (dos_.Seek(file.Get(), 0, kSeekStart) != 0) {
-    Log(UnreadableText(), kLogEndLine);
+    Log(UnreadableText(), LogMode::kEndLine);
     return true;
   }
 
@@ -526,8 +486,8 @@ bool AddTextsRun::AddDocument(const std::string& path) {
       failed = true;
       break;
     }
-    Log(Counter(texts_, lines, words_->DocumentWords()), kLogOverwrite);
-    if ((lines & 1023) == 0) log_.Tick();
+    Log(Counter(texts_, lines, words_->DocumentWords()), LogMode::kOverwrite);
+    if ((lines & 1023) == 0) view_.Refresh();
   }
   if (lines == 0) firstLine_.clear();
   if (!failed && words_->EndDocument() != kRunOk) failed = true;
@@ -557,7 +517,7 @@ bool AddTextsRun::AddDocument(const std::string& path) {
   ++documents_;
   ++result_.documentsAdded;
   result_.wordsCounted += words_->DocumentWords();
-  Log(Counter(texts_, lines, words_->DocumentWords()), kLogEndLine);
+  Log(Counter(texts_, lines, words_->DocumentWords()), LogMode::kEndLine);
   return true;
 }
 
@@ -575,11 +535,11 @@ void AddTextsRun::FinishList() {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "Gesamtzahl %s: %lld", texts_.words.c_str(),
                 static_cast<long long>(result_.wordsCounted));
-  Log(buffer, kLogEndLine);
+  Log(buffer, LogMode::kEndLine);
   const RunStatistics& stats = words_->Statistics();
   if (stats.recordsWritten < stats.wordsCounted) {
     std::snprintf(buffer, sizeof buffer, "Verdichtet: %lld", static_cast<long long>(stats.recordsWritten));
-    Log(buffer, kLogEndLine);
+    Log(buffer, LogMode::kEndLine);
   }
   const bool closed = catalog_.Close() == 0 && textStore_.Close() == 0 && lineIndex_.Close() == 0;
   if (!closed) {
@@ -606,8 +566,8 @@ bool AddTextsRun::WriteEmptyIndex() {
   }
   Log(texts_.prefixTable);
   DatabaseHeader written;
-  const Status s = BuildPrefixTable(dos_, base_, 0, 0, [this](int v) { LogPercent(system_, v); }, written);
-  Log("", kLogEndLine);
+  const Status s = BuildPrefixTable(dos_, base_, 0, 0, [this](int v) { view_.Percent(v); }, written);
+  Log("", LogMode::kEndLine);
   return s.ok();
 }
 
@@ -617,11 +577,10 @@ bool AddTextsRun::BuildOrderFiles() {
     Log(title ? texts_.titleOrder : texts_.nameOrder);
     const Status s = BuildOrderFile(dos_, system_.work, base_, title ? OrderKind::kTitle : OrderKind::kName,
                                     [this](int v) {
-                                      LogPercent(system_, v);
-                                      log_.Tick();
+                                      view_.Percent(v);
                                     });
-    Log("", kLogEndLine);
-    Log("", kLogEndLine);
+    Log("", LogMode::kEndLine);
+    Log("", LogMode::kEndLine);
     if (!s.ok()) return false;
   }
   return true;
@@ -653,7 +612,7 @@ void AddTextsRun::IndexSteps() {
     input.headerByte1 = header_.byte1;
     input.anyTableOverflowed = words_->AnyTableOverflowed();
     IndexRunOutcome outcome;
-    error = FinishIndexRun(dos_, system_.work, base_, input, log_, outcome, &pending);
+    error = FinishIndexRun(dos_, system_.work, base_, input, view_, outcome, &pending);
     maxWordLength = outcome.maxWordLength;
     if (error != kRunOk) undo_.pending = nullptr;  // already rolled back
   } else if (error == kRunOk) {
@@ -681,13 +640,13 @@ void AddTextsRun::IndexSteps() {
   undo_.orderSaved = {false, false};
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "Maximale %s: %d", platform::Cp437("Wortlänge").c_str(), maxWordLength);
-  Log(buffer, kLogEndLine);
+  Log(buffer, LogMode::kEndLine);
 }
 
 }  // namespace
 
-AddTextsResult AddTexts(System& system, const AddTextsRequest& request) {
-  AddTextsRun run(system, request);
+AddTextsResult AddTexts(System& system, AddTextsView& view, const AddTextsRequest& request) {
+  AddTextsRun run(system, view, request);
   return run.Run();
 }
 

@@ -1,7 +1,7 @@
 // Adding texts: the main-menu function that reads the files listed in the
 // selection file "$$ZWLIST" into a database (creating it when it is new),
 // indexes their words and merges them into the database's index, showing
-// the run in the log area.
+// the run through an AddTextsView.
 //
 // The database is changed only as a whole: a failure anywhere (a full disk,
 // a line over 4096 bytes, an interrupting signal) puts the catalog, text
@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/system.h"
+#include "dos/system.h"
+#include "indexer/add_texts_view.h"
 
 namespace bvx {
 
@@ -35,8 +36,8 @@ inline constexpr std::string_view kAddTextsSelectionFile = "$$ZWLIST";
 // Held (flock) for the whole run in the current directory.
 inline constexpr std::string_view kAddTextsLockFile = "$$INDEX.LCK";
 
-// Runs one adding run and waits for a key after the final message. The
-// selection file is deleted at the end of the list.
-AddTextsResult AddTexts(System& system, const AddTextsRequest& request);
+// Runs one adding run; the view waits for a key after the final message.
+// The selection file is deleted at the end of the list.
+AddTextsResult AddTexts(System& system, AddTextsView& view, const AddTextsRequest& request);
 
 }  // namespace bvx

@@ -1,6 +1,6 @@
 #include "indexer/bucket_files.h"
 
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

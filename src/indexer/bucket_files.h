@@ -9,7 +9,7 @@
 
 #include "archive/file_stream.h"
 #include "indexer/word_extractor.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

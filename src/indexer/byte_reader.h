@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

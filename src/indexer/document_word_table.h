@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "screen/system.h"
+#include "dos/system.h"
 
 namespace bvx {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

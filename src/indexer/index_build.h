@@ -14,8 +14,8 @@
 
 #include "indexer/index_log.h"
 #include "indexer/pending_index.h"
-#include "screen/dos.h"
-#include "screen/system.h"
+#include "dos/dos.h"
+#include "dos/system.h"
 
 namespace bvx {
 

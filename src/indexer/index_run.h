@@ -11,8 +11,8 @@
 #include "indexer/index_log.h"
 #include "indexer/pending_index.h"
 #include "indexer/word_sort.h"
-#include "screen/dos.h"
-#include "screen/system.h"
+#include "dos/dos.h"
+#include "dos/system.h"
 
 namespace bvx {
 

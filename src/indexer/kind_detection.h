@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "archive/document_kind.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "archive/status.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

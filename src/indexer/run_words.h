@@ -16,8 +16,8 @@
 
 #include "indexer/bucket_files.h"
 #include "indexer/word_extractor.h"
-#include "screen/dos.h"
-#include "screen/system.h"
+#include "dos/dos.h"
+#include "dos/system.h"
 
 namespace bvx {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/comb_insert_sort.h"
 
 namespace bvx {

@@ -10,7 +10,7 @@
 
 #include "archive/progress_field.h"
 #include "indexer/occurrence_record.h"
-#include "screen/system.h"
+#include "dos/system.h"
 
 namespace bvx {
 

@@ -17,7 +17,7 @@
 
 #include "indexer/byte_reader.h"
 #include "archive/document_kind.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx {
 

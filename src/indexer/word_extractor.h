@@ -10,7 +10,7 @@
 #include "archive/document_kind.h"
 #include "indexer/document_word_table.h"
 #include "indexer/word_scanner.h"
-#include "screen/system.h"
+#include "dos/system.h"
 
 namespace bvx {
 

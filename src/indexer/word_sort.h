@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "indexer/index_log.h"
-#include "screen/dos.h"
-#include "screen/system.h"
+#include "dos/dos.h"
+#include "dos/system.h"
 
 namespace bvx {
 

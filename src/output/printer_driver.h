@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "screen/dos.h"
-#include "screen/system.h"
+#include "dos/dos.h"
+#include "dos/system.h"
 
 namespace bvx {
 

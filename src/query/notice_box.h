@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/dos.h"
+#include "dos/dos.h"
 #include "screen/screen.h"
 
 namespace bvx {

@@ -1,7 +1,7 @@
 #include "query/query_database.h"
 
-#include "archive/byte_order.h"
-#include "screen/dos.h"
+#include "dos/byte_order.h"
+#include "dos/dos.h"
 
 namespace bvx {
 namespace {

@@ -32,14 +32,14 @@ void ShowStartFailure(Screen& screen, const std::string& text) {
 
 bool OpenOrReport(QueryState& state, DbFile file) {
   if (state.database.Open(file)) return true;
-  ShowStartFailure(state.system.screen,
+  ShowStartFailure(state.screen,
                    "FEHLER: Datei " + state.database.FileName(file) + " nicht gefunden!");
   state.database.CloseAll();
   return false;
 }
 
 bool Refuse(QueryState& state, const std::string& text) {
-  ShowStartFailure(state.system.screen, text);
+  ShowStartFailure(state.screen, text);
   state.database.CloseAll();
   return false;
 }
@@ -75,7 +75,7 @@ bool LoadPrefixTable(QueryState& state) {
 // Reports the outcome of a search with a beep; a refused search term
 // (`refusal`) is shown as an alert.
 void ShowSearchMessage(QueryState& state, const std::string& text, bool refusal = false) {
-  Screen& screen = state.system.screen;
+  Screen& screen = state.screen;
   ShowMessage(screen, text, refusal ? screen.Colours().alert : screen.Colours().normal);
   screen.ErrorTone();
   state.messageFlag = true;
@@ -92,13 +92,13 @@ void ShowHits(QueryState& state, const QueryResultScreens& screens) {
   } else {
     char text[80];
     std::snprintf(text, sizeof text, "%ld Dokument(e) gefunden", static_cast<long>(state.hitCount));
-    ShowMessage(state.system.screen, text, state.system.screen.Colours().normal);
+    ShowMessage(state.screen, text, state.screen.Colours().normal);
     state.messageFlag = true;
   }
 }
 
 void Combine(QueryState& state, const QueryResultScreens& screens) {
-  Screen& screen = state.system.screen;
+  Screen& screen = state.screen;
   ShowMessage(screen, "Eingabe wird bearbeitet ...", screen.Colours().hint);
   screen.Flush();
   ResultCombiner combiner(state.areas, state.database, state.DocumentCount());
@@ -136,7 +136,7 @@ bool OpenQueryDatabase(QueryState& state) {
 }
 
 void ShowInputKeyBar(QueryState& state) {
-  Screen& screen = state.system.screen;
+  Screen& screen = state.screen;
   static const char* const kModeNames[] = {"UND ", "ODER", "FREI"};
   StartKeyBar(screen);
   ShowKeyEntry(screen, 8, "2", kModeNames[static_cast<int>(state.mode)]);
@@ -147,7 +147,7 @@ void ShowInputKeyBar(QueryState& state) {
 }
 
 void ShowQueryStatus(QueryState& state) {
-  Screen& screen = state.system.screen;
+  Screen& screen = state.screen;
   const ColourScheme& c = screen.Colours();
   screen.SaveScreen();
   ShowKeyEntry(screen, 55, "8", "Status", true);
@@ -174,7 +174,7 @@ void Search(QueryState& state, const QueryResultScreens& screens) {
   const int result = SplitAndLookUp(state.input, state.mode, state.maxWordLength, state.prefixTable,
                                     state.database, state.words);
   if (result == kSplitNoWord) {
-    state.system.screen.ErrorTone();
+    state.screen.ErrorTone();
     return;
   }
   if (result == kSplitTooManyWords) return ShowSearchMessage(state, TooManyWordsMessage(), true);
@@ -182,7 +182,7 @@ void Search(QueryState& state, const QueryResultScreens& screens) {
     return ShowSearchMessage(state, platform::Cp437("Der Wortindex der Textdatenbank ist beschädigt"));
   if (result > 0) {
     ShowSearchMessage(state, "Markierte(s) Wort(e) nicht gefunden. Weiter mit beliebiger Taste");
-    ShowStatisticsWindow(state.system.screen, state.words, false);
+    ShowStatisticsWindow(state.screen, state.words, false);
     return;
   }
   Combine(state, screens);
@@ -190,13 +190,12 @@ void Search(QueryState& state, const QueryResultScreens& screens) {
 
 }  // namespace query_detail
 
-void EnterQuery(System& system, const std::string& basePath, QueryOrigin origin,
+void EnterQuery(Screen& screen, System& system, const std::string& basePath, QueryOrigin origin,
                 const QueryResultScreens& screens) {
   using namespace query_detail;
-  QueryState state(system, basePath);
+  QueryState state(screen, system, basePath);
   state.origin = origin;
   state.displayName = DisplayNameOf(basePath);
-  Screen& screen = system.screen;
   if (!OpenQueryDatabase(state)) return;
   state.fileNamesView = state.nameDisplayMode > 1;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "query/query_state.h"
-#include "screen/system.h"
+#include "dos/system.h"
 
 namespace bvx {
 
@@ -23,7 +23,7 @@ struct QueryResultScreens {
 // the user ends it; every file it opened is closed on return. A missing
 // database file is reported on the screen and the query returns after a
 // key. The caller redraws its own screen afterwards.
-void EnterQuery(System& system, const std::string& basePath, QueryOrigin origin,
+void EnterQuery(Screen& screen, System& system, const std::string& basePath, QueryOrigin origin,
                 const QueryResultScreens& screens);
 
 // The steps of a query run, for the driver and its tests.

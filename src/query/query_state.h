@@ -11,7 +11,8 @@
 #include "query/search_syntax.h"
 #include "query/word_lookup.h"
 #include "query/work_areas.h"
-#include "screen/system.h"
+#include "dos/system.h"
+#include "screen/screen.h"
 
 namespace bvx {
 
@@ -20,8 +21,10 @@ enum class QueryOrigin { kCommandLine = 0, kMenu = 1 };
 inline constexpr int kQueryInputWidth = 66;
 
 struct QueryState {
-  QueryState(System& system, std::string basePath) : system(system), database(system.dos, std::move(basePath)) {}
+  QueryState(Screen& screen, System& system, std::string basePath)
+      : screen(screen), system(system), database(system.dos, std::move(basePath)) {}
 
+  Screen& screen;
   System& system;
   QueryDatabase database;
   std::string displayName;  // file-name part of the path, upper case

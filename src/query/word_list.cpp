@@ -18,7 +18,7 @@ std::string IndexDamagedMessage() { return platform::Cp437("Der Wortindex der Te
 class WordList : public ListWindow {
  public:
   WordList(QueryState& state, const QueryResultScreens& screens, const WordScanTerm& term, WordRecordReader& reader)
-      : ListWindow(state.system.screen), state_(state), screens_(screens), term_(term), reader_(reader),
+      : ListWindow(state.screen), state_(state), screens_(screens), term_(term), reader_(reader),
         words_(FoundWordsOf(state)) {}
 
   void Run();

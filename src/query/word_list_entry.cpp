@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "query/query_screen.h"
 
 namespace bvx {

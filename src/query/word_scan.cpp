@@ -23,7 +23,7 @@ bool Matches(const std::string& mask, std::string_view word, size_t at) {
 }
 
 void ShowScanScreen(QueryState& state, const WordScanTerm& term) {
-  Screen& screen = state.system.screen;
+  Screen& screen = state.screen;
   const ColourScheme& c = screen.Colours();
   screen.FillCells(kInputRow, kInputColumn, ' ', c.normal, kQueryInputWidth);
   if (term.phonetic) {
@@ -118,7 +118,7 @@ ScanRange ScanRangeOf(const WordScanTerm& term, const PrefixTable& table) {
 }
 
 ScanOutcome ScanWords(QueryState& state, const WordScanTerm& term, WordRecordReader& reader) {
-  Screen& screen = state.system.screen;
+  Screen& screen = state.screen;
   state.foundWordCount = 0;
   ShowScanScreen(state, term);
   const ScanRange range = ScanRangeOf(term, state.prefixTable);

@@ -1,6 +1,6 @@
 #include "query/word_scan_reader.h"
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/word_record.h"
 #include "query/query_database.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "screen/system.h"
+#include "dos/system.h"
 
 namespace bvx {
 

@@ -119,30 +119,27 @@ void ShowMessageBox(Screen& screen, int right, std::string_view line1, std::stri
   screen.RestoreScreen();
 }
 
-void StartLog(System& system) {
-  system.logRow = kLogFirstRow;
-  system.logColumn = 2;
-}
+void StartLog(Screen& screen) { screen.Log() = LogPosition{}; }
 
-void LogLine(System& system, std::string_view text, int mode) {
-  Screen& screen = system.screen;
-  if (system.logRow > kLogLastRow) {
+void LogLine(Screen& screen, std::string_view text, int mode) {
+  LogPosition& log = screen.Log();
+  if (log.row > kLogLastRow) {
     screen.ScrollWindowUp(kLogFirstRow, 1, kLogLastRow, 78, screen.Colours().normal);
-    system.logRow = kLogLastRow;
+    log.row = kLogLastRow;
   }
-  screen.PutText(system.logRow, system.logColumn, text, screen.Colours().normal);
+  screen.PutText(log.row, log.column, text, screen.Colours().normal);
   if (mode == kLogEndLine) {
-    system.logColumn = 2;
-    ++system.logRow;
+    log.column = 2;
+    ++log.row;
   } else if (mode == kLogContinue) {
-    system.logColumn += static_cast<int>(text.size());
+    log.column += static_cast<int>(text.size());
   }
 }
 
-void LogPercent(System& system, int value) {
+void LogPercent(Screen& screen, int value) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%3d", value);
-  system.screen.PutText(system.logRow, system.logColumn - 5, digits, system.screen.Colours().normal);
+  screen.PutText(screen.Log().row, screen.Log().column - 5, digits, screen.Colours().normal);
 }
 
 }  // namespace bvx

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "screen/screen.h"
-#include "screen/system.h"
 
 namespace bvx {
 
@@ -57,15 +56,15 @@ inline constexpr int kLogOverwrite = 2;
 
 // Puts the log position at row 4, column 2 (a module does this before its
 // first line).
-void StartLog(System& system);
+void StartLog(Screen& screen);
 
 // Writes `text` at the log position in `normal`; before that, a log row
 // beyond 21 scrolls rows 4..21 up by one and writes on row 21.
-void LogLine(System& system, std::string_view text, int mode);
+void LogLine(Screen& screen, std::string_view text, int mode);
 
 // Writes `value` as "%3d" in the three cells that end three cells left of
 // the log column, that is just before the closing " %" of a progress text
 // written with kLogContinue. The log position does not move.
-void LogPercent(System& system, int value);
+void LogPercent(Screen& screen, int value);
 
 }  // namespace bvx

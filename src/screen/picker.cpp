@@ -46,9 +46,9 @@ enum class Action { kFileChosen, kEnterDirectory, kParent, kCancelled, kNewDatab
 
 class Picker {
  public:
-  Picker(System& system, const PickerRequest& request, std::string directory)
+  Picker(Screen& screen, System& system, const PickerRequest& request, std::string directory)
       : system_(system),
-        screen_(system.screen),
+        screen_(screen),
         request_(request),
         directory_(std::move(directory)),
         mask_(request.mask),
@@ -441,9 +441,9 @@ int Picker::Run(std::string& chosenName, int* markedCount) {
 
 }  // namespace
 
-int RunPicker(System& system, std::string& directory, const PickerRequest& request, std::string& chosenName,
+int RunPicker(Screen& screen, System& system, std::string& directory, const PickerRequest& request, std::string& chosenName,
               int* markedCount) {
-  Picker picker(system, request, directory);
+  Picker picker(screen, system, request, directory);
   const int result = picker.Run(chosenName, markedCount);
   directory = picker.Directory();
   return result;

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/system.h"
+#include "dos/system.h"
+#include "screen/screen.h"
 
 namespace bvx {
 
@@ -38,7 +39,7 @@ struct PickerRequest {
 // file or a new database, and is left alone otherwise. In mode 2 the
 // marked files go to "$$ZWLIST" in the current directory and their number to
 // `markedCount` (when given). The list lives in system.work.
-int RunPicker(System& system, std::string& directory, const PickerRequest& request, std::string& chosenName,
+int RunPicker(Screen& screen, System& system, std::string& directory, const PickerRequest& request, std::string& chosenName,
               int* markedCount = nullptr);
 
 }  // namespace bvx

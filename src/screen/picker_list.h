@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/system.h"
+#include "dos/system.h"
 
 namespace bvx {
 

@@ -14,6 +14,13 @@
 
 namespace bvx {
 
+// Where the next text of the log area (rows 4..21) goes; shared by the
+// running module and the widgets that write the log.
+struct LogPosition {
+  int row = 4;
+  int column = 2;
+};
+
 class Screen {
  public:
   Screen(platform::Console& console, const ColourScheme& scheme);
@@ -67,6 +74,8 @@ class Screen {
   uint8_t LastScan() const { return static_cast<uint8_t>(lastKey_ >> 8); }
   void SetLastKey(uint16_t key) { lastKey_ = key; }
 
+  LogPosition& Log() { return log_; }
+
   // Shows the buffer without waiting (before long work).
   void Flush();
 
@@ -82,6 +91,7 @@ class Screen {
   platform::CellBuffer buffer_;
   platform::CellBuffer saved_;
   uint16_t lastKey_ = 0;
+  LogPosition log_;
 };
 
 // Removes every character below 20h in place; returns the new length.

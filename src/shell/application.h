@@ -3,11 +3,13 @@
 #pragma once
 
 #include "output/printer_driver.h"
-#include "screen/system.h"
+#include "dos/system.h"
+#include "screen/screen.h"
 
 namespace bvx {
 
 struct Application {
+  Screen& screen;
   System& system;
   const PrinterDriver& printerDriver;
 };

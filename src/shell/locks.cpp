@@ -97,14 +97,14 @@ void RemoveOwnLock(System& system) {
   if (system.stationNumber != 0) system.dos.Delete(LockFilePath(system.stationNumber));
 }
 
-void ShowLockConflict(System& system, const platform::Stations& stations, int station) {
+void ShowLockConflict(Screen& screen, const platform::Stations& stations, int station) {
   std::string user = stations.UserName(station);
   // Keep the line inside the box: 43 cells from column 10 to the edge at 53.
   const std::string before = "   '";
   const std::string after = platform::Cp437("' zur Änderung geöffnet!");
   const size_t room = 43 - before.size() - after.size();
   if (user.size() > room) user.resize(room);
-  ShowMessageBox(system.screen, 53, "  Die Textdatenbank ist durch Benutzer", before + user + after,
+  ShowMessageBox(screen, 53, "  Die Textdatenbank ist durch Benutzer", before + user + after,
                  "     Funktion z.Zt. nicht aufrufbar!");
 }
 

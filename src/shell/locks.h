@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "platform/stations.h"
-#include "screen/system.h"
+#include "dos/system.h"
+#include "screen/screen.h"
 
 namespace bvx {
 
@@ -31,6 +32,6 @@ int TakeLock(System& system, const platform::Stations& stations, int functionCod
 void RemoveOwnLock(System& system);
 
 // The message box naming the user logged in on `station`; waits for a key.
-void ShowLockConflict(System& system, const platform::Stations& stations, int station);
+void ShowLockConflict(Screen& screen, const platform::Stations& stations, int station);
 
 }  // namespace bvx

@@ -47,12 +47,12 @@ int PickDatabase(Application& app, int choice, MenuState& state) {
   request.withoutExtension = true;
   request.mode = forAdding ? kPickSelectOrCreate : kPickSelect;
   request.hint = hint;
-  return RunPicker(system, system.databaseDir, request, state.databaseName);
+  return RunPicker(app.screen, system, system.databaseDir, request, state.databaseName);
 }
 
 void AddTextsDialogue(Application& app, const MenuModule& module, MenuState& state, bool newDatabase) {
   System& system = app.system;
-  Screen& screen = system.screen;
+  Screen& screen = app.screen;
   const std::string hint = platform::Cp437("Texte auswählen, EINFÜG=Alles an/aus, ESC=Start, F1=Suchmaske");
   PickerRequest request;
   request.mask = "*.*";
@@ -61,7 +61,7 @@ void AddTextsDialogue(Application& app, const MenuModule& module, MenuState& sta
   request.hint = hint;
   std::string unused;
   int marked = 0;
-  RunPicker(system, system.textDir, request, unused, &marked);
+  RunPicker(screen, system, system.textDir, request, unused, &marked);
 
   if (marked > 0 && module) {
     ShowHint(screen, platform::Cp437("Sollen die Dateien hinzugefügt werden (j) -->"), screen.Colours().hint);
@@ -88,9 +88,9 @@ void ExportDialogue(Application& app, const MenuModule& module, MenuState& state
   request.mode = kPickTargetDirectory;
   request.hint = hint;
   std::string unused;
-  if (RunPicker(system, system.textDir, request, unused) == kPickChosen && module)
+  if (RunPicker(app.screen, system, system.textDir, request, unused) == kPickChosen && module)
     module(app, ModuleCall{state.databaseName, false, state.comment, system.textDir});
-  DrawMainFrame(system.screen);
+  DrawMainFrame(app.screen);
 }
 
 // One pass after the menu returned a function 0..7.
@@ -103,7 +103,7 @@ void RunFunction(Application& app, const platform::Stations& stations, const Men
   // holds the previous name, and another station may be changing it.
   const int conflict = TakeLock(system, stations, choice, state.databaseName);
   if (conflict > 0) {
-    ShowLockConflict(system, stations, conflict);
+    ShowLockConflict(app.screen, stations, conflict);
     return;
   }
 
@@ -111,8 +111,8 @@ void RunFunction(Application& app, const platform::Stations& stations, const Men
   const bool accepted = selection == kPickChosen || (dispatch.acceptsNew && selection == kPickNewDatabase);
   if (!accepted || (choice == kRename && state.databaseName.empty())) return;
 
-  if (dispatch.guardMode != kNoGuard && StatusGuard(system, state.databaseName, dispatch.guardMode) != 0) {
-    if (dispatch.redrawAfterRefusal) DrawMainFrame(system.screen);
+  if (dispatch.guardMode != kNoGuard && StatusGuard(app.screen, system, state.databaseName, dispatch.guardMode) != 0) {
+    if (dispatch.redrawAfterRefusal) DrawMainFrame(app.screen);
     return;
   }
 
@@ -125,11 +125,11 @@ void RunFunction(Application& app, const platform::Stations& stations, const Men
       ExportDialogue(app, module, state);
       return;
     case kRename:
-      RenameDialogue(system, state.databaseName);
+      RenameDialogue(app.screen, system, state.databaseName);
       return;
     default:
       if (module) module(app, ModuleCall{state.databaseName, false, state.comment, {}});
-      DrawMainFrame(system.screen);
+      DrawMainFrame(app.screen);
       return;
   }
 }
@@ -138,7 +138,7 @@ void RunFunction(Application& app, const platform::Stations& stations, const Men
 
 int RunMainMenuLoop(Application& app, const platform::Stations& stations, const MenuModules& modules,
                     MenuState& state) {
-  Screen& screen = app.system.screen;
+  Screen& screen = app.screen;
   screen.HideCursor();
   DrawMainFrame(screen);
   for (;;) {

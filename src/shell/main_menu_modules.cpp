@@ -1,7 +1,7 @@
 // The modules the main menu runs, by function code. A module that is built
 // puts its call here; until then its entry stays empty and the menu runs
 // only the picker, the lock and the guard for it.
-#include "indexer/add_texts.h"
+#include "maintenance/add_texts_screen.h"
 #include "shell/main_menu_loop.h"
 #include "viewer/document_list.h"
 
@@ -10,10 +10,10 @@ namespace bvx {
 MenuModules InstalledMenuModules() {
   MenuModules modules;
   modules.run[0] = [](Application& app, const ModuleCall& call) {
-    RunQuery(app.system, call.database, QueryOrigin::kMenu);
+    RunQuery(app.screen, app.system, call.database, QueryOrigin::kMenu);
   };
   modules.run[1] = [](Application& app, const ModuleCall& call) {
-    AddTexts(app.system, AddTextsRequest{call.database, call.newDatabase, call.comment});
+    RunAddTexts(app.screen, app.system, AddTextsRequest{call.database, call.newDatabase, call.comment});
   };
   // 2 remove texts, 3 export texts, 4 show contents,
   // 5 edit titles, 7 information and status: not installed yet.

@@ -55,8 +55,7 @@ RenameOutcome RenameDatabaseFiles(Dos& dos, std::string_view databaseName, std::
   return RenameOutcome::kRenamed;
 }
 
-void RenameDialogue(System& system, std::string_view databaseName) {
-  Screen& screen = system.screen;
+void RenameDialogue(Screen& screen, System& system, std::string_view databaseName) {
   const ColourScheme& colours = screen.Colours();
   ShowTitle(screen, "Datenbank umbenennen");
   ShowHint(screen, "Bitte neuen Namen eingeben:", colours.hint);

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/system.h"
+#include "dos/system.h"
+#include "screen/screen.h"
 
 namespace bvx {
 
@@ -32,6 +33,6 @@ RenameOutcome RenameDatabaseFiles(Dos& dos, std::string_view databaseName, std::
 // line and renames when it was confirmed with Enter and differs from the old
 // one. An empty or invalid name is refused with a message, as are a taken
 // name and a failed rename. The main frame is not redrawn.
-void RenameDialogue(System& system, std::string_view databaseName);
+void RenameDialogue(Screen& screen, System& system, std::string_view databaseName);
 
 }  // namespace bvx

@@ -15,10 +15,10 @@
 #include "platform/stations.h"
 #include "platform/terminal_console.h"
 #include "screen/colour_scheme.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 #include "screen/frame.h"
 #include "screen/screen.h"
-#include "screen/system.h"
+#include "dos/system.h"
 #include "shell/application.h"
 #include "shell/locks.h"
 #include "shell/main_menu_loop.h"
@@ -92,10 +92,10 @@ std::unique_ptr<platform::Console> MakeConsole(bool& colour, std::string& failur
 // The command-line start: the main frame, then the query on the named
 // database; the program ends when the query returns.
 void RunCommandLineQuery(Application& app, const std::string& database) {
-  Screen& screen = app.system.screen;
+  Screen& screen = app.screen;
   screen.HideCursor();
   DrawMainFrame(screen);
-  RunQuery(app.system, database, QueryOrigin::kCommandLine);
+  RunQuery(app.screen, app.system, database, QueryOrigin::kCommandLine);
 }
 
 }  // namespace
@@ -189,13 +189,13 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   Screen screen(*console, colour ? kColourScheme : kMonochromeScheme);
-  System system(screen, dos);
+  System system(dos);
   system.work = work;
   system.stationNumber = stationNumber;
   system.driveList = drives;
   system.databaseDir = currentDir;
   system.textDir = currentDir;
-  Application app{system, driver};
+  Application app{screen, system, driver};
 
   // The exit path: no lock of this station stays behind, and the screen is
   // left blank in 07h with a visible cursor at the top. It also runs when a

@@ -7,7 +7,7 @@
 
 namespace bvx {
 
-int StatusGuard(System& system, std::string_view databaseName, int mode) {
+int StatusGuard(Screen& screen, System& system, std::string_view databaseName, int mode) {
   Dos& dos = system.dos;
   const int handle = dos.Open(std::string(databaseName) + ".$MX", kOpenRead);
   if (handle < 0) return 0;  // a database being created has no prefix table yet
@@ -16,7 +16,6 @@ int StatusGuard(System& system, std::string_view databaseName, int mode) {
   dos.Close(handle);
   if (got != static_cast<int32_t>(sizeof header)) return 0;
 
-  Screen& screen = system.screen;
   if ((header[0] & 0x80) == 0) {
     ShowMessageBox(screen, 53, "Die Textdatenbank ist noch im alten Format",
                    platform::Cp437("  und muß zuvor mit dem Programm 'BVX_UMS'"),

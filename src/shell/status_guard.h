@@ -6,7 +6,8 @@
 
 #include <string_view>
 
-#include "screen/system.h"
+#include "dos/system.h"
+#include "screen/screen.h"
 
 namespace bvx {
 
@@ -16,6 +17,6 @@ inline constexpr int kGuardExport = 2;   // export
 
 // 0 when the function may run; 1 when it is refused (the message box has
 // been shown and the screen restored).
-int StatusGuard(System& system, std::string_view databaseName, int mode);
+int StatusGuard(Screen& screen, System& system, std::string_view databaseName, int mode);
 
 }  // namespace bvx

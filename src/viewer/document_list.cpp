@@ -25,7 +25,7 @@ namespace {
 class DocumentList : public ListWindow {
  public:
   DocumentList(QueryState& state, DocumentListMode mode)
-      : ListWindow(state.system.screen), state_(state), mode_(mode) {}
+      : ListWindow(state.screen), state_(state), mode_(mode) {}
 
   void Run();
 
@@ -219,7 +219,7 @@ std::string HitOrderFileName(int nestingLevel, int stationNumber) {
 }
 
 bool SortHitList(QueryState& state) {
-  Screen& screen = state.system.screen;
+  Screen& screen = state.screen;
   const int32_t count = state.hitCount;
   if (count < 2) return true;
   const DbFile order = state.fileNamesView ? DbFile::kNameOrder : DbFile::kTitleOrder;
@@ -248,7 +248,7 @@ bool SortHitList(QueryState& state) {
 
 void ShowDocumentList(QueryState& state, DocumentListMode mode) {
   if (mode == DocumentListMode::kAllDocuments && state.DocumentCount() == 0) {
-    state.system.screen.ErrorTone();
+    state.screen.ErrorTone();
     return;
   }
   DocumentList(state, mode).Run();
@@ -260,8 +260,8 @@ QueryResultScreens DocumentListScreens() {
   return screens;
 }
 
-void RunQuery(System& system, const std::string& basePath, QueryOrigin origin) {
-  EnterQuery(system, basePath, origin, DocumentListScreens());
+void RunQuery(Screen& screen, System& system, const std::string& basePath, QueryOrigin origin) {
+  EnterQuery(screen, system, basePath, origin, DocumentListScreens());
 }
 
 }  // namespace bvx

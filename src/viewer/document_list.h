@@ -28,6 +28,6 @@ void ShowDocumentList(QueryState& state, DocumentListMode mode);
 QueryResultScreens DocumentListScreens();
 
 // Runs the query on `basePath` with the document list.
-void RunQuery(System& system, const std::string& basePath, QueryOrigin origin);
+void RunQuery(Screen& screen, System& system, const std::string& basePath, QueryOrigin origin);
 
 }  // namespace bvx

@@ -31,7 +31,7 @@ constexpr int kFlushEvery = 256;  // lines between screen updates of a hit searc
 class DocumentViewer {
  public:
   DocumentViewer(QueryState& state, DocumentListMode mode)
-      : state_(state), screen_(state.system.screen), mode_(mode),
+      : state_(state), screen_(state.screen), mode_(mode),
         reader_(state.system.dos, state.database.Handle(DbFile::kTextStore),
                 state.database.Handle(DbFile::kLineIndex)),
         page_(PageMemory()) {}
@@ -567,7 +567,7 @@ void DocumentViewer::Run() {
 void ViewDocument(QueryState& state, int32_t documentNumber, DocumentListMode mode) {
   auto viewer = std::make_unique<DocumentViewer>(state, mode);
   if (!viewer->Open(documentNumber)) {
-    state.system.screen.ErrorTone();
+    state.screen.ErrorTone();
     return;
   }
   viewer->Run();

@@ -55,7 +55,7 @@ int32_t FindOrderPosition(QueryState& state, const std::string& typed) {
 }
 
 int32_t FindDocument(QueryState& state, bool listSorted) {
-  Screen& screen = state.system.screen;
+  Screen& screen = state.screen;
   const ColourScheme& c = screen.Colours();
   const int result = QueryInputField(screen, kInputRow, kInputColumn, state.input, kQueryInputWidth, -1,
                                      InputFieldKeys{}, c.input);

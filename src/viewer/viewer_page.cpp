@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/document_kind.h"
 #include "archive/line_coding.h"
 #include "indexer/plain_text.h"

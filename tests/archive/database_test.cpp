@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/catalog.h"
 #include "archive/database_header.h"
 #include "archive/document_kind.h"

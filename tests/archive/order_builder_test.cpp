@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/catalog.h"
 #include "archive/file_set.h"
 #include "platform/cp437.h"

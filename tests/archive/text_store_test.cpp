@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/document_kind.h"
 #include "archive/document_reader.h"
 #include "archive/file_set.h"

@@ -9,6 +9,7 @@
 
 #include "archive/document_kind.h"
 #include "indexer/add_texts.h"
+#include "maintenance/add_texts_screen.h"
 #include "indexer/add_texts_support.h"
 #include "screen/test_system.h"
 
@@ -146,8 +147,7 @@ class AddTextsKinds : public ::testing::Test {
       paths.push_back("C:\\" + name);
     }
     test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile(paths));
-    sys.system->logRow = 4;
-    const AddTextsResult result = AddTexts(*sys.system, AddTextsRequest{kBase, true, "Arten"});
+    const AddTextsResult result = RunAddTexts(sys.Scr(), *sys.system, AddTextsRequest{kBase, true, "Arten"});
     ASSERT_TRUE(result.added);
     ASSERT_EQ(test::Violations(*sys.dos, kBase), "");
   }

@@ -19,7 +19,7 @@
 #include "archive/invariants.h"
 #include "archive/line_coding.h"
 #include "archive/word_reader.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx::test {
 

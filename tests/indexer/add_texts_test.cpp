@@ -1,4 +1,5 @@
 #include "indexer/add_texts.h"
+#include "maintenance/add_texts_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ struct AddRun {
     std::vector<std::string> paths;
     for (const auto& name : names) paths.push_back("C:\\" + name);
     test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile(paths));
-    sys.system->logRow = 4;
-    return AddTexts(*sys.system, AddTextsRequest{kBase, newDatabase, comment});
+    return RunAddTexts(sys.Scr(), *sys.system, AddTextsRequest{kBase, newDatabase, comment});
   }
   std::string Hint() {
     std::string text = sys.Text(23, 13, 60);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "indexer/add_texts.h"
+#include "maintenance/add_texts_screen.h"
 #include "indexer/add_texts_support.h"
 #include "platform/cp437.h"
 #include "query/phonetic.h"
@@ -48,7 +49,7 @@ class WordListCorpus : public ::testing::Test {
     }
     std::sort(paths.begin(), paths.end());
     test::WriteHostFile(builder_->root + "/$$ZWLIST", test::SelectionFile(paths));
-    added_ = AddTexts(*builder_->system, AddTextsRequest{"C:\\TEST", true, ""}).added;
+    added_ = RunAddTexts(builder_->Scr(), *builder_->system, AddTextsRequest{"C:\\TEST", true, ""}).added;
     index_ = new std::map<std::string, std::vector<uint16_t>>(test::IndexWords(*builder_->dos, "C:\\TEST"));
   }
   static void TearDownTestSuite() {
@@ -67,7 +68,7 @@ class WordListCorpus : public ::testing::Test {
   std::vector<std::string> Scan(const std::string& input) {
     test::TestSystem system("", {}, "", 640000);
     CopyDatabase(system.root);
-    QueryState state(*system.system, "C:\\TEST");
+    QueryState state(system.Scr(), *system.system, "C:\\TEST");
     EXPECT_TRUE(query_detail::OpenQueryDatabase(state));
     WordScanTerm term;
     term.typed = input;

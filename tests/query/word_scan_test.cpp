@@ -33,7 +33,7 @@ std::vector<std::string> Words() {
 // opens it, and a scan of one input through the buffered reader.
 struct ScanRun {
   explicit ScanRun(const std::string& script = "", std::vector<std::string> words = Words())
-      : system(script, {}, "", 200000), state(*system.system, "C:\\TEST") {
+      : system(script, {}, "", 200000), state(system.Scr(), *system.system, "C:\\TEST") {
     test::WriteTestDatabase(system.root, "TEST", {{"T", "T.TXT", words}});
   }
 

@@ -14,6 +14,7 @@
 
 #include "archive/document_kind.h"
 #include "indexer/add_texts.h"
+#include "maintenance/add_texts_screen.h"
 #include "indexer/add_texts_support.h"
 #include "indexer/kind_detection.h"
 #include "indexer/plain_text.h"
@@ -56,9 +57,8 @@ TEST(AddTextsCorpus, TwoRunsKeepEveryWordAndByte) {
     std::vector<std::string> paths;
     for (size_t i = run == 0 ? 0 : half; i < (run == 0 ? half : names.size()); ++i) paths.push_back("D:\\" + names[i]);
     test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile(paths));
-    sys.system->logRow = 4;
     const auto start = std::chrono::steady_clock::now();
-    const AddTextsResult result = AddTexts(*sys.system, AddTextsRequest{kBase, run == 0, "Korpus"});
+    const AddTextsResult result = RunAddTexts(sys.Scr(), *sys.system, AddTextsRequest{kBase, run == 0, "Korpus"});
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     std::printf("run %d: %zu files in %.2f s\n", run + 1, paths.size(), seconds.count());
     ASSERT_TRUE(result.added) << "run " << run;

@@ -13,6 +13,7 @@
 
 #include "archive/catalog_record.h"
 #include "indexer/add_texts.h"
+#include "maintenance/add_texts_screen.h"
 #include "indexer/add_texts_support.h"
 #include "screen/test_system.h"
 
@@ -80,8 +81,7 @@ class SmallDisk : public ::testing::Test {
     std::vector<std::string> paths;
     for (const auto& name : names) paths.push_back("D:\\" + name);
     test::WriteHostFile(sys->root + "/$$ZWLIST", test::SelectionFile(paths));
-    sys->system->logRow = 4;
-    return AddTexts(*sys->system, AddTextsRequest{kBase, newDatabase, ""});
+    return RunAddTexts(sys->Scr(), *sys->system, AddTextsRequest{kBase, newDatabase, ""});
   }
   std::string LogArea() {
     std::string out;
@@ -160,7 +160,7 @@ TEST(AddTextsSignal, TerminationCutsTheRunBack) {
   TestSystem sys("{ENTER}");
   test::WriteHostFile(sys.root + "/ERST.TXT", CrLf({"Der erste Text"}));
   test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile({"C:\\ERST.TXT"}));
-  ASSERT_TRUE(AddTexts(*sys.system, AddTextsRequest{kBase, true, ""}).added);
+  ASSERT_TRUE(RunAddTexts(sys.Scr(), *sys.system, AddTextsRequest{kBase, true, ""}).added);
   std::filesystem::remove(sys.root + "/ERST.TXT");
   const auto before = DatabaseBytes(sys.root);
 
@@ -231,7 +231,7 @@ TEST(AddTextsScriptEnd, KeysRunningOutCutTheRunBack) {
   test::WriteHostFile(sys.root + "/Z.TXT", CrLf({"Der erste Text"}));
   test::SetHostDate(sys.root + "/Z.TXT", 1991, 6, 1);
   test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile({"C:\\Z.TXT"}));
-  ASSERT_TRUE(AddTexts(*sys.system, AddTextsRequest{kBase, true, ""}).added);
+  ASSERT_TRUE(RunAddTexts(sys.Scr(), *sys.system, AddTextsRequest{kBase, true, ""}).added);
   const auto before = DatabaseBytes(sys.root);
   test::WriteHostFile(sys.root + "/B.TXT", CrLf({"Ein neuer Text"}));
   test::WriteStandardPrt(sys.root);

@@ -25,6 +25,7 @@
 
 #include "archive/document_kind.h"
 #include "indexer/add_texts.h"
+#include "maintenance/add_texts_screen.h"
 #include "indexer/add_texts_support.h"
 #include "indexer/kind_detection.h"
 #include "indexer/plain_text.h"
@@ -207,7 +208,7 @@ std::unique_ptr<RealTexts> AddRealTexts(const std::string& dir) {
   for (const std::string& name : texts->names) paths.push_back("D:\\" + name);
   test::WriteHostFile(b.root + "/$$ZWLIST", test::SelectionFile(paths));
   const auto start = std::chrono::steady_clock::now();
-  const AddTextsResult result = AddTexts(*b.system, AddTextsRequest{texts->base, true, ""});
+  const AddTextsResult result = RunAddTexts(b.Scr(), *b.system, AddTextsRequest{texts->base, true, ""});
   texts->addSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(result.added);
   texts->catalog = test::ReadCatalog(*b.dos, texts->base);
@@ -232,7 +233,7 @@ struct QuerySession {
         host({{'C', texts.builder->root}}, texts.builder->root),
         dos(host),
         memory(640000),
-        system(screen, dos) {
+        system(dos) {
     system.work = WorkMemory{memory.data(), static_cast<int32_t>(memory.size())};
     system.driveList = {'C'};
     system.databaseDir = "C:";
@@ -242,7 +243,7 @@ struct QuerySession {
   // every queued check ran.
   bool Run() {
     try {
-      RunQuery(system, texts.base, QueryOrigin::kCommandLine);
+      RunQuery(screen, system, texts.base, QueryOrigin::kCommandLine);
     } catch (const platform::ScriptExhausted&) {
     }
     if (g_mismatches != nullptr) g_mismatches->screens += console.checks;

@@ -140,44 +140,44 @@ struct LogFixture : ::testing::Test {
 
 TEST_F(LogFixture, ModesMoveThePosition) {
   DrawMainFrame(*t.screen);
-  StartLog(system);
-  LogLine(system, "Erste ", kLogContinue);
-  EXPECT_EQ(system.logColumn, 8);
-  LogLine(system, "Zeile", kLogEndLine);
-  EXPECT_EQ(system.logRow, 5);
-  EXPECT_EQ(system.logColumn, 2);
+  StartLog(*t.screen);
+  LogLine(*t.screen, "Erste ", kLogContinue);
+  EXPECT_EQ(t.screen->Log().column, 8);
+  LogLine(*t.screen, "Zeile", kLogEndLine);
+  EXPECT_EQ(t.screen->Log().row, 5);
+  EXPECT_EQ(t.screen->Log().column, 2);
   EXPECT_EQ(t.Text(4, 2, 11), "Erste Zeile");
-  LogLine(system, "alt", kLogOverwrite);
-  LogLine(system, "neu", kLogOverwrite);
+  LogLine(*t.screen, "alt", kLogOverwrite);
+  LogLine(*t.screen, "neu", kLogOverwrite);
   EXPECT_EQ(t.Text(5, 2, 3), "neu");
-  EXPECT_EQ(system.logRow, 5);
-  EXPECT_EQ(system.logColumn, 2);
+  EXPECT_EQ(t.screen->Log().row, 5);
+  EXPECT_EQ(t.screen->Log().column, 2);
 }
 
 TEST_F(LogFixture, RowTwentyTwoScrollsTheWindowFirst) {
   DrawMainFrame(*t.screen);
-  StartLog(system);
-  for (int i = 0; i < 18; ++i) LogLine(system, "Zeile " + std::to_string(i), kLogEndLine);
-  EXPECT_EQ(system.logRow, 22);
+  StartLog(*t.screen);
+  for (int i = 0; i < 18; ++i) LogLine(*t.screen, "Zeile " + std::to_string(i), kLogEndLine);
+  EXPECT_EQ(t.screen->Log().row, 22);
   EXPECT_EQ(t.Text(21, 2, 8), "Zeile 17");
-  LogLine(system, "neu", kLogEndLine);
+  LogLine(*t.screen, "neu", kLogEndLine);
   EXPECT_EQ(t.Text(4, 2, 8), "Zeile 1 ");
   EXPECT_EQ(t.Text(20, 2, 8), "Zeile 17");
   EXPECT_EQ(t.Text(21, 1, 78), " neu" + std::string(74, ' '));
-  EXPECT_EQ(system.logRow, 22);
+  EXPECT_EQ(t.screen->Log().row, 22);
   // The frame around the log area is untouched by the scroll.
   EXPECT_EQ(t.Text(21, 0, 1) + t.Text(21, 79, 1) + t.Text(22, 11, 1), "║║╦");
 }
 
 TEST_F(LogFixture, PercentStandsBeforeTheClosingPercentSign) {
   DrawMainFrame(*t.screen);
-  StartLog(system);
-  LogLine(system, "Sortierung der Dateinamen ...      %", kLogContinue);
-  LogPercent(system, 7);
+  StartLog(*t.screen);
+  LogLine(*t.screen, "Sortierung der Dateinamen ...      %", kLogContinue);
+  LogPercent(*t.screen, 7);
   EXPECT_EQ(t.Text(4, 2, 36), "Sortierung der Dateinamen ...    7 %");
-  LogPercent(system, 100);
+  LogPercent(*t.screen, 100);
   EXPECT_EQ(t.Text(4, 2, 36), "Sortierung der Dateinamen ...  100 %");
-  EXPECT_EQ(system.logColumn, 38);
+  EXPECT_EQ(t.screen->Log().column, 38);
 }
 
 }  // namespace

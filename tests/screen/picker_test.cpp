@@ -51,7 +51,7 @@ PickerRun RunOn(TestSystem& t, const std::string& directory, const PickerRequest
   run.directory = directory;
   DrawMainFrame(t.Scr());
   try {
-    run.result = RunPicker(*t.system, run.directory, request, run.chosen, &run.marked);
+    run.result = RunPicker(t.Scr(), *t.system, run.directory, request, run.chosen, &run.marked);
   } catch (const platform::ScriptExhausted&) {
     run.exhausted = true;
   }
@@ -486,7 +486,7 @@ TEST(Picker, LeavingRestoresTheScreen) {
   const auto before = t.Scr().Buffer().cells;
   std::string dir = "C:\\A", chosen;
   PickerRequest request = FileRequest(kPickTargetDirectory);
-  EXPECT_EQ(RunPicker(*t.system, dir, request, chosen), kPickCancelled);
+  EXPECT_EQ(RunPicker(t.Scr(), *t.system, dir, request, chosen), kPickCancelled);
   // Everything but the hint line, which shows the caller's hint.
   auto after = t.Scr().Buffer().cells;
   for (int column = 0; column < 80; ++column) after[23 * 80 + column] = before[23 * 80 + column];

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/host_files.h"
-#include "screen/dos.h"
-#include "screen/system.h"
+#include "dos/dos.h"
+#include "dos/system.h"
 #include "support/run_program.h"
 #include "support/test_console.h"
 
@@ -27,7 +27,7 @@ struct TestSystem {
     for (auto& drive : extraDrives) drives.push_back(drive);
     host = std::make_unique<platform::HostFiles>(drives, root);
     dos = std::make_unique<Dos>(*host);
-    system = std::make_unique<System>(*screen.screen, *dos);
+    system = std::make_unique<System>(*dos);
     system->work = WorkMemory{memory.data(), workSize};
     for (auto& drive : drives) system->driveList.push_back(drive.letter);
     system->databaseDir = "C:";

@@ -139,7 +139,7 @@ TEST(Locks, ConflictBoxNamesTheUser) {
   const std::string net = test::MakeTempDir("net");
   Station a(net, "anna"), b(net, "bernd");
   DrawMainFrame(b.t.Scr());
-  EXPECT_THROW(ShowLockConflict(*b.t.system, b.stations, 1), platform::ScriptExhausted);
+  EXPECT_THROW(ShowLockConflict(b.t.Scr(), b.stations, 1), platform::ScriptExhausted);
   EXPECT_EQ(b.t.Text(10, 10, 38), "  Die Textdatenbank ist durch Benutzer");
   EXPECT_EQ(b.t.Text(11, 10, 32), "   'anna' zur Änderung geöffnet!");
   EXPECT_EQ(b.t.Text(12, 10, 36), "     Funktion z.Zt. nicht aufrufbar!");
@@ -149,7 +149,7 @@ TEST(Locks, ConflictBoxNamesTheUser) {
   // A long user name is cut to stay inside the box.
   Station c(net, std::string(40, 'x'));
   DrawMainFrame(a.t.Scr());
-  EXPECT_THROW(ShowLockConflict(*a.t.system, a.stations, 3), platform::ScriptExhausted);
+  EXPECT_THROW(ShowLockConflict(a.t.Scr(), a.stations, 3), platform::ScriptExhausted);
   EXPECT_EQ(a.t.Text(11, 52, 2), "!║");
 }
 
@@ -213,7 +213,7 @@ TEST(LocksTwoProcesses, ChangingStationKeepsAQueryOut) {
   EXPECT_EQ(querying.Take(0), 1);
   EXPECT_FALSE(LockExists(net, 2));
   DrawMainFrame(querying.t.Scr());
-  EXPECT_THROW(ShowLockConflict(*querying.t.system, querying.stations, 1), platform::ScriptExhausted);
+  EXPECT_THROW(ShowLockConflict(querying.t.Scr(), querying.stations, 1), platform::ScriptExhausted);
   EXPECT_EQ(querying.t.Text(11, 10, 33), "   'carla' zur Änderung geöffnet!");
   adding.Finish();
 }
@@ -226,7 +226,7 @@ TEST(LocksTwoProcesses, QueryingStationKeepsAChangeOut) {
     const int conflict = s.Take(1);
     DrawMainFrame(s.t.Scr());
     try {
-      ShowLockConflict(*s.t.system, s.stations, conflict);
+      ShowLockConflict(s.t.Scr(), s.stations, conflict);
     } catch (const platform::ScriptExhausted&) {
     }
     return std::to_string(conflict) + "|" + s.t.Text(11, 10, 32);

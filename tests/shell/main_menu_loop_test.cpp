@@ -43,7 +43,7 @@ struct MenuFixture {
   }
   // Runs the loop; true when it ended by itself, false when it waits for a key.
   bool Run() {
-    Application app{*t.system, driver};
+    Application app{t.Scr(), *t.system, driver};
     try {
       RunMainMenuLoop(app, stations, modules, state);
       return true;

@@ -39,7 +39,7 @@ std::set<std::string> SetOf(const std::string& base, bool withNotice = true) {
 bool Dialogue(TestSystem& t, const std::string& database) {
   DrawMainFrame(t.Scr());
   try {
-    RenameDialogue(*t.system, database);
+    RenameDialogue(t.Scr(), *t.system, database);
     return true;
   } catch (const platform::ScriptExhausted&) {
     return false;

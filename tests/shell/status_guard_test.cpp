@@ -16,7 +16,7 @@ using test::TestSystem;
 std::string GuardBox(TestSystem& t, int mode, int* result) {
   DrawMainFrame(t.Scr());
   try {
-    *result = StatusGuard(*t.system, "C:\\DB\\ARCHIV", mode);
+    *result = StatusGuard(t.Scr(), *t.system, "C:\\DB\\ARCHIV", mode);
     return "";
   } catch (const platform::ScriptExhausted&) {
     *result = -1;  // waiting in the box
@@ -97,15 +97,15 @@ TEST(StatusGuard, RefusalRestoresTheScreenAndReturnsOne) {
   t.Touch("DB/ARCHIV.$MX", std::string{0x3F, 0});
   DrawMainFrame(t.Scr());
   const auto before = t.Scr().Buffer().cells;
-  EXPECT_EQ(StatusGuard(*t.system, "C:\\DB\\ARCHIV", kGuardFormat), 1);
+  EXPECT_EQ(StatusGuard(t.Scr(), *t.system, "C:\\DB\\ARCHIV", kGuardFormat), 1);
   EXPECT_EQ(t.Scr().Buffer().cells, before);
 }
 
 TEST(StatusGuard, MissingOrShortPrefixTableLetsTheFunctionRun) {
   TestSystem t("");
-  EXPECT_EQ(StatusGuard(*t.system, "C:\\DB\\NEU", kGuardChanges), 0);
+  EXPECT_EQ(StatusGuard(t.Scr(), *t.system, "C:\\DB\\NEU", kGuardChanges), 0);
   t.Touch("DB/KURZ.$MX", std::string(1, '\x3F'));
-  EXPECT_EQ(StatusGuard(*t.system, "C:\\DB\\KURZ", kGuardChanges), 0);
+  EXPECT_EQ(StatusGuard(t.Scr(), *t.system, "C:\\DB\\KURZ", kGuardChanges), 0);
 }
 
 }  // namespace

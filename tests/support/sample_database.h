@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "archive/status.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx::test {
 

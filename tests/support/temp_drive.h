@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/host_files.h"
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 namespace bvx::test {
 

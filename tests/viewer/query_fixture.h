@@ -33,7 +33,7 @@ struct QueryRun {
   // Runs until the query returns (true) or the script runs out (false).
   bool Run(QueryOrigin origin = QueryOrigin::kCommandLine) {
     try {
-      RunQuery(*system.system, "C:\\TEST", origin);
+      RunQuery(system.Scr(), *system.system, "C:\\TEST", origin);
       return true;
     } catch (const platform::ScriptExhausted&) {
       return false;

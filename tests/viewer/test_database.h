@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/byte_order.h"
+#include "dos/byte_order.h"
 #include "archive/catalog_record.h"
 #include "archive/sort_key.h"
 

@@ -1,4 +1,4 @@
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

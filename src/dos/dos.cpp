@@ -1,4 +1,4 @@
-#include "screen/dos.h"
+#include "dos/dos.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,33 @@
+// The process-wide state below the screen that every module works with,
+// built once by start-up: the DOS services, the work memory, the station and
+// the picker's remembered directories. Modules get it by reference (and the
+// Screen beside it when they draw); nothing of it lives in hidden globals,
+// so a test builds one over a temporary drive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dos/dos.h"
+
+namespace bvx {
+
+// A view of the one large work block: base and signed 32-bit usable size.
+struct WorkMemory {
+  uint8_t* base = nullptr;
+  int32_t size = 0;
+};
+
+struct System {
+  explicit System(Dos& dos) : dos(dos) {}
+
+  Dos& dos;
+  WorkMemory work;
+  int stationNumber = 0;          // 0: no network, no locking
+  std::vector<char> driveList;    // letters, ascending
+  std::string databaseDir;        // "C:" or "C:\DIR\SUB", at most 99 characters
+  std::string textDir;
+};
+
+}  // namespace bvx
