@@ -18,6 +18,7 @@
 #include "archive/file_stream.h"
 #include "archive/invariants.h"
 #include "archive/line_coding.h"
+#include "archive/source_file.h"
 #include "archive/word_reader.h"
 #include "dos/dos.h"
 
@@ -107,51 +108,21 @@ inline std::string StoredSource(Dos& dos, const std::string& base, const Catalog
   return out;
 }
 
-// Document n as the export function writes it: the stored header, the
-// decoded lines (a dBase line back to its record: the blank after each
-// field but the last dropped), then the kind's tail: FFh for TARVO, 1Ah
-// for dBase, the unpacked Word tail. "<damaged>" when it cannot be read.
+// Document n as the export function writes it (through the source-file
+// writer, into a scratch file beside the database), or "<damaged>".
 inline std::string ExportedSource(Dos& dos, const std::string& base, const CatalogRecord& record) {
-  const int kind = DocumentKind(record.typeWord);
-  const bool dbase = kind == 2 || kind == 4;
   const int text = dos.Open(DatabaseFileName(base, DbFile::kTextStore), kOpenRead);
   const int index = dos.Open(DatabaseFileName(base, DbFile::kLineIndex), kOpenRead);
+  const std::string target = base + ".OUT";
   std::string out = "<damaged>";
-  {
-    DocumentReader reader(dos, text, index);
-    std::vector<uint8_t> header;
-    if (reader.Open(record).ok() && reader.ReadHeader(header).ok()) {
-      out.assign(header.begin(), header.end());
-      std::vector<size_t> fields;
-      if (dbase && header.size() >= 32) {
-        const size_t headerLength = header[8] | header[9] << 8;
-        for (size_t at = 32; at + 32 <= headerLength && at + 17 <= header.size(); at += 32) fields.push_back(header[at + 16]);
-      }
-      StoredLine line;
-      std::vector<uint8_t> decoded;
-      bool ok = true;
-      while (ok && !reader.AtEnd()) {
-        ok = reader.Next(line).ok() && UnpackLine(line.body.data(), line.body.size(), record.typeWord, decoded);
-        if (!ok) break;
-        if (!dbase) {
-          out.append(decoded.begin(), decoded.end());
-          continue;
-        }
-        size_t at = 0;
-        if (at < decoded.size()) out.push_back(static_cast<char>(decoded[at++]));
-        for (size_t f = 0; f < fields.size(); ++f) {
-          at = std::min(at, decoded.size());
-          const size_t end = std::min(decoded.size(), at + fields[f]);
-          out.append(decoded.begin() + static_cast<std::ptrdiff_t>(at), decoded.begin() + static_cast<std::ptrdiff_t>(end));
-          at = end + 1;  // the separator
-        }
-      }
-      if (ok && kind == 1) out.push_back('\xFF');
-      if (ok && dbase) out.push_back('\x1A');
-      if (ok && kind == 3) ok = reader.ReadWordTail(header).ok();
-      if (ok && kind == 3) out.append(header.begin(), header.end());
-      if (!ok) out = "<damaged>";
-    }
+  if (WriteSourceFile(dos, text, index, record, target, true).ok()) {
+    const int handle = dos.Open(target, kOpenRead);
+    out.clear();
+    char buffer[4096];
+    int32_t n;
+    while ((n = dos.Read(handle, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    dos.Close(handle);
+    dos.Delete(target);
   }
   dos.Close(text);
   dos.Close(index);

@@ -1,0 +1,114 @@
+#include "archive/source_file.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "archive/document_kind.h"
+#include "archive/document_reader.h"
+#include "archive/file_replace.h"
+#include "archive/line_coding.h"
+#include "dos/dos.h"
+#include "platform/dos_names.h"
+
+namespace bvx {
+namespace {
+
+constexpr uint8_t kTarvoEnd = 0xFF;
+constexpr uint8_t kDbaseEnd = 0x1A;
+
+// The field lengths of a stored dBase header: one descriptor of 32 bytes
+// per field between the 32-byte file header and the header length.
+std::vector<size_t> DbaseFieldLengths(const std::vector<uint8_t>& header) {
+  std::vector<size_t> fields;
+  if (header.size() < 32) return fields;
+  const size_t headerLength = static_cast<size_t>(header[8] | header[9] << 8);
+  for (size_t at = 32; at + 32 <= headerLength && at + 17 <= header.size(); at += 32)
+    fields.push_back(header[at + 16]);
+  return fields;
+}
+
+// The record of a stored dBase line: byte 0 (the deletion mark), then each
+// field's bytes, skipping the separator stored after every field.
+void WriteDbaseRecord(const std::vector<uint8_t>& line, const std::vector<size_t>& fields, FileWriter& out) {
+  if (line.empty()) return;
+  out.Write(line.data(), 1);
+  size_t at = 1;
+  for (const size_t length : fields) {
+    if (at >= line.size()) break;
+    const size_t take = std::min(length, line.size() - at);
+    out.Write(line.data() + at, take);
+    at += length + 1;
+  }
+}
+
+// A work name beside `path`: its name with the extension replaced.
+std::string Beside(std::string_view path, std::string_view extension) {
+  const size_t slash = path.find_last_of("\\:");
+  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const size_t dot = path.find('.', nameStart);
+  return std::string(path.substr(0, dot == std::string_view::npos ? path.size() : dot)) + std::string(extension);
+}
+
+}  // namespace
+
+Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
+                           FileWriter& out) {
+  const int kind = DocumentKind(record.typeWord);
+  DocumentReader reader(dos, textHandle, indexHandle);
+  std::vector<uint8_t> header;
+  if (Status s = reader.Open(record); !s.ok()) return s;
+  if (Status s = reader.ReadHeader(header); !s.ok()) return s;
+  out.Write(header.data(), header.size());
+  const std::vector<size_t> fields = IsDbaseKind(kind) ? DbaseFieldLengths(header) : std::vector<size_t>{};
+
+  StoredLine line;
+  std::vector<uint8_t> decoded;
+  while (!reader.AtEnd() && out.status().ok()) {
+    if (Status s = reader.Next(line); !s.ok()) return s;
+    if (!UnpackLine(line.body.data(), line.body.size(), record.typeWord, decoded)) return Status::Damaged();
+    if (IsDbaseKind(kind))
+      WriteDbaseRecord(decoded, fields, out);
+    else
+      out.Write(decoded.data(), decoded.size());
+  }
+  if (!out.status().ok()) return out.status();
+
+  if (kind == kKindTarvo) out.Write(&kTarvoEnd, 1);
+  if (IsDbaseKind(kind)) out.Write(&kDbaseEnd, 1);
+  if (kind == kKindWord) {
+    std::vector<uint8_t> tail;
+    if (Status s = reader.ReadWordTail(tail); !s.ok()) return s;
+    out.Write(tail.data(), tail.size());
+  }
+  return out.status();
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 12) return false;
+  for (const unsigned char c : name)
+    if (c != '.' && !platform::IsDosNameCharacter(c)) return false;
+  return platform::IsValidShortName(platform::DosUpper(name));
+}
+
+Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
+                       std::string_view targetPath, bool storedTime) {
+  const std::string fresh = Beside(targetPath, ".$$E");
+  const int handle = dos.Create(fresh);
+  if (handle < 0) return Status::OpenFailed(dos.LastError());
+
+  FileWriter out(dos, handle);
+  Status status = WriteSourceDocument(dos, textHandle, indexHandle, record, out);
+  if (status.ok()) status = out.Flush();
+  if (status.ok() && storedTime && dos.SetFileTime(handle, record.fileTime, record.fileDate) != 0)
+    status = Status::WriteFailed(dos.LastError());
+  // A failed close may lose what the host still buffered: it counts as a write error.
+  if (dos.Close(handle) != 0 && status.ok()) status = Status::WriteFailed(dos.LastError());
+  if (!status.ok()) {
+    dos.Delete(fresh);
+    return status;
+  }
+  return ReplaceFile(dos, fresh, targetPath, Beside(targetPath, ".$$A"));
+}
+
+}  // namespace bvx

@@ -1,0 +1,44 @@
+// A stored document written back as its source file: the stored header
+// block, every line decoded (a dBase line rebuilt into its record: byte 0,
+// then each field without the separator the store put after it), then the
+// kind's end: FFh for TARVO, 1Ah for dBase, the unpacked Word tail, nothing
+// for ASCII. Export, the original-file output and the save before removal
+// all write documents through here, so the three give the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "archive/catalog_record.h"
+#include "archive/file_stream.h"
+#include "archive/status.h"
+
+namespace bvx {
+
+class Dos;
+
+// Streams the document of `record` into `out` at its position. Damaged when
+// the document cannot be read whole (out then holds a part of it); the
+// writer's first failure otherwise. The reader files are the text store and
+// the line index, open for reading.
+Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
+                           FileWriter& out);
+
+// True for a stored file name that may be joined to a target directory: a
+// plain 8.3 name, without drive, path, wildcard or control character, and
+// neither "." nor "..". A catalog may be damaged or made elsewhere; any
+// other name could write outside the target.
+bool IsPlainFileName(std::string_view name);
+
+// Writes the document as the file `targetPath`. The bytes go to a work file
+// beside the target first (the target's name with the extension "$$E"),
+// which takes the target's name only once it is complete and closed, so an
+// older file of that name survives every failure. With `storedTime` the new
+// file gets the stored DOS date and time. On failure nothing of the new
+// file is left. Damaged (the document is unreadable), OpenFailed (the work
+// file cannot be created), or WriteFailed: dosError() 0 for a full disk,
+// else the DOS code of the failed write, close, time stamp or rename.
+Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
+                       std::string_view targetPath, bool storedTime);
+
+}  // namespace bvx
