@@ -21,8 +21,8 @@ repeat it; it reports, it never fails on a figure.
 The corpora (code page 437 with CR LF, made once and kept in --dir):
   fortunes-6000  the first 6000 German fortunes (fortunes-de), one per file
   fortunes       all German fortunes
-  wordlist       100 files of 10 000 consecutive words of /usr/share/dict/ngerman
-                 (wngerman), one word per line, wrapping around the list
+  wordlist       100 files of 10 000 words of /usr/share/dict/ngerman (wngerman)
+                 drawn at random with a fixed seed, one word per line
   german         the manual pages and HTML documents of bench/make_german_corpus.sh
 The Debian packages they need (and the build's own) are installed when
 missing, through scripts/ensure-packages.
@@ -35,6 +35,7 @@ to date first.
 
 import argparse
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -112,10 +113,11 @@ def fortunes():
 
 
 def word_list_texts():
+    """Words drawn at random (a fixed seed), so that nearly every one is new to its text."""
     words = [w for w in clean_lines(to_cp437(WORD_LIST.read_bytes())) if w]
-    for n in range(100):
-        start = n * 10000
-        yield [words[(start + i) % len(words)] for i in range(10000)]
+    draw = random.Random(18)
+    for _ in range(100):
+        yield [draw.choice(words) for _ in range(10000)]
 
 
 def make_corpus(name: str, root: Path) -> Path:
