@@ -204,7 +204,7 @@ class Belvox:
     def query(self, launch, directory: Path, word: str):
         screen = self.scratch / "query-screen"
         screen.unlink(missing_ok=True)
-        env = self.env(directory, word + "{ENTER}{DUMP}{ESC}{SHIFT-F10}", screen)
+        env = self.env(directory, word + "{ENTER}{ESC}{SHIFT-F10}", screen)
         result = launch([str(self.program), "BENCH"], directory, env)
         if "=== end exit" not in screen.read_text(encoding="utf-8", errors="replace"):
             raise RuntimeError(f"the query of {word} in {directory} did not end normally")
@@ -327,7 +327,7 @@ def release_build() -> Path:
     build = SOURCE / "build-rel"
     subprocess.run(["cmake", "-S", str(SOURCE), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release", "-DBVX_TESTS=OFF"],
                    check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(build), "-j8", "--target", "BELVOX.EXE", "make_standard_prt"],
+    subprocess.run(["cmake", "--build", str(build), "-j8", "--target", "belvox", "make_standard_prt"],
                    check=True, stdout=subprocess.DEVNULL)
     return build
 
