@@ -35,22 +35,56 @@ uint8_t SixBitTableCode(uint8_t byte) { return kCodeOfChar[byte]; }
 uint8_t SixBitTableChar(uint8_t code) { return code >= 1 && code <= 62 ? kCharOfCode[code] : 0; }
 
 SixBitLineCodes AppendSixBitCodes(const uint8_t* line, size_t n, std::vector<uint8_t>& codes) {
+  // No byte takes more than three codes: room for all of them first, then
+  // plain stores instead of a growing vector.
+  const size_t start = codes.size();
+  codes.resize(start + 3 * n);
+  uint8_t* out = codes.data() + start;
+  SixBitLineCodes result{n, false};
   size_t i = 0;
   while (i < n) {
     size_t blanks = 0;
     while (i < n && line[i] == ' ') ++blanks, ++i;
-    while (blanks > 31) codes.insert(codes.end(), {kSixBitEscape, 63}), blanks -= 31;
-    if (blanks >= 2) codes.insert(codes.end(), {kSixBitEscape, static_cast<uint8_t>(32 + blanks)});
-    if (blanks == 1) codes.push_back(kSixBitBlank);
+    for (; blanks > 31; blanks -= 31) *out++ = kSixBitEscape, *out++ = 63;
+    if (blanks >= 2) *out++ = kSixBitEscape, *out++ = static_cast<uint8_t>(32 + blanks);
+    if (blanks == 1) *out++ = kSixBitBlank;
     if (i == n) break;
     const uint8_t c = line[i];
     if (kCodeOfChar[c] != 0) {
-      codes.push_back(kCodeOfChar[c]);
+      *out++ = kCodeOfChar[c];
     } else if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
-      codes.push_back(kSixBitEnd);
+      *out++ = kSixBitEnd;
+      result = {i + 2, true};
+      break;
+    } else {
+      *out++ = kSixBitEscape;
+      *out++ = static_cast<uint8_t>(c >> 6);
+      *out++ = static_cast<uint8_t>(c & 63);
+    }
+    ++i;
+  }
+  codes.resize(static_cast<size_t>(out - codes.data()));
+  return result;
+}
+
+SixBitLineCodes CountSixBitCodes(const uint8_t* line, size_t n, size_t& count) {
+  count = 0;
+  size_t i = 0;
+  while (i < n) {
+    size_t blanks = 0;
+    while (i < n && line[i] == ' ') ++blanks, ++i;
+    count += 2 * (blanks / 31);
+    blanks %= 31;
+    count += blanks >= 2 ? 2 : blanks;
+    if (i == n) break;
+    const uint8_t c = line[i];
+    if (kCodeOfChar[c] != 0) {
+      count += 1;
+    } else if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
+      count += 1;
       return {i + 2, true};
     } else {
-      codes.insert(codes.end(), {kSixBitEscape, static_cast<uint8_t>(c >> 6), static_cast<uint8_t>(c & 63)});
+      count += 3;
     }
     ++i;
   }
@@ -64,12 +98,22 @@ std::vector<uint8_t> SixBitCodes(const uint8_t* line, size_t n) {
 }
 
 void PackSixBitCodes(const uint8_t* codes, size_t count, std::vector<uint8_t>& out) {
-  for (size_t i = 0; i < count; i += 4) {
+  const size_t start = out.size();
+  out.resize(start + (count + 3) / 4 * 3);
+  uint8_t* p = out.data() + start;
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4, p += 3) {
+    const uint8_t c0 = codes[i] & 63, c1 = codes[i + 1] & 63, c2 = codes[i + 2] & 63, c3 = codes[i + 3] & 63;
+    p[0] = static_cast<uint8_t>(c0 << 2 | c1 >> 4);
+    p[1] = static_cast<uint8_t>((c1 & 15) << 4 | c2 >> 2);
+    p[2] = static_cast<uint8_t>((c2 & 3) << 6 | c3);
+  }
+  if (i < count) {
     uint8_t c[4] = {kSixBitEnd, kSixBitEnd, kSixBitEnd, kSixBitEnd};
-    for (size_t k = 0; k < 4 && i + k < count; ++k) c[k] = codes[i + k] & 63;
-    out.push_back(static_cast<uint8_t>(c[0] << 2 | c[1] >> 4));
-    out.push_back(static_cast<uint8_t>((c[1] & 15) << 4 | c[2] >> 2));
-    out.push_back(static_cast<uint8_t>((c[2] & 3) << 6 | c[3]));
+    for (size_t k = 0; i + k < count; ++k) c[k] = codes[i + k] & 63;
+    p[0] = static_cast<uint8_t>(c[0] << 2 | c[1] >> 4);
+    p[1] = static_cast<uint8_t>((c[1] & 15) << 4 | c[2] >> 2);
+    p[2] = static_cast<uint8_t>((c[2] & 3) << 6 | c[3]);
   }
 }
 

@@ -113,9 +113,4 @@ void DocumentWriter::Discard() {
   Begin(typeWord_);
 }
 
-bool PacksExactly(const uint8_t* line, size_t n, uint16_t typeWord) {
-  PackedLine packed;
-  return PackLine(line, n, typeWord, packed).ok() && packed.exact;
-}
-
 }  // namespace bvx

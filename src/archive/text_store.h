@@ -80,9 +80,4 @@ class DocumentWriter {
   std::vector<uint8_t> chunk_;
 };
 
-// Whether PackLine gives back exactly these bytes for `typeWord`; an add
-// texts run chooses run-length coding (kTypeAsciiRunPacked) for an ASCII
-// document with a line for which this is false.
-bool PacksExactly(const uint8_t* line, size_t n, uint16_t typeWord);
-
 }  // namespace bvx
