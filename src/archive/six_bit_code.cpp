@@ -1,5 +1,6 @@
 #include "archive/six_bit_code.h"
 
+#include <algorithm>
 #include <array>
 
 namespace bvx {
@@ -43,13 +44,16 @@ SixBitLineCodes AppendSixBitCodes(const uint8_t* line, size_t n, std::vector<uin
   SixBitLineCodes result{n, false};
   size_t i = 0;
   while (i < n) {
-    size_t blanks = 0;
-    while (i < n && line[i] == ' ') ++blanks, ++i;
-    for (; blanks > 31; blanks -= 31) *out++ = kSixBitEscape, *out++ = 63;
-    if (blanks >= 2) *out++ = kSixBitEscape, *out++ = static_cast<uint8_t>(32 + blanks);
-    if (blanks == 1) *out++ = kSixBitBlank;
-    if (i == n) break;
     const uint8_t c = line[i];
+    if (c == ' ') {
+      size_t blanks = 1;
+      while (i + blanks < n && line[i + blanks] == ' ') ++blanks;
+      i += blanks;
+      for (; blanks > 31; blanks -= 31) *out++ = kSixBitEscape, *out++ = 63;
+      if (blanks >= 2) *out++ = kSixBitEscape, *out++ = static_cast<uint8_t>(32 + blanks);
+      if (blanks == 1) *out++ = kSixBitBlank;
+      continue;
+    }
     if (kCodeOfChar[c] != 0) {
       *out++ = kCodeOfChar[c];
     } else if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
@@ -71,22 +75,23 @@ SixBitLineCodes CountSixBitCodes(const uint8_t* line, size_t n, size_t& count) {
   count = 0;
   size_t i = 0;
   while (i < n) {
-    size_t blanks = 0;
-    while (i < n && line[i] == ' ') ++blanks, ++i;
-    count += 2 * (blanks / 31);
-    blanks %= 31;
-    count += blanks >= 2 ? 2 : blanks;
-    if (i == n) break;
     const uint8_t c = line[i];
-    if (kCodeOfChar[c] != 0) {
-      count += 1;
+    if (c == ' ') {  // a blank run: pairs of codes for 31 each, then one or two codes
+      size_t end = i + 1;
+      while (end < n && line[end] == ' ') ++end;
+      const size_t blanks = end - i;
+      count += 2 * (blanks / 31) + std::min<size_t>(blanks % 31, 2);
+      i = end;
+    } else if (kCodeOfChar[c] != 0) {
+      ++count;
+      ++i;
     } else if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
-      count += 1;
+      ++count;
       return {i + 2, true};
     } else {
       count += 3;
+      ++i;
     }
-    ++i;
   }
   return {n, false};
 }
