@@ -10,20 +10,18 @@ namespace bvx {
 int64_t FileSizeOf(Dos& dos, int handle) { return dos.Seek(handle, 0, kSeekEnd); }
 
 FileWriter::FileWriter(Dos& dos, int handle, uint32_t position, size_t bufferSize)
-    : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)) {
-  buffer_.reserve(capacity_);
-}
+    : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)), buffer_(capacity_) {}
 
 void FileWriter::Write(const void* data, size_t n) {
   if (!status_.ok()) return;
   const auto* p = static_cast<const uint8_t*>(data);
   while (n > 0) {
-    const size_t room = capacity_ - buffer_.size();
-    const size_t take = std::min(room, n);
-    buffer_.insert(buffer_.end(), p, p + take);
+    const size_t take = std::min(capacity_ - used_, n);
+    std::memcpy(buffer_.data() + used_, p, take);
+    used_ += take;
     p += take;
     n -= take;
-    if (buffer_.size() == capacity_ && !Flush().ok()) return;
+    if (used_ == capacity_ && !Flush().ok()) return;
   }
 }
 
@@ -44,19 +42,19 @@ void FileWriter::Seek(uint32_t position) {
 }
 
 Status FileWriter::Flush() {
-  if (!status_.ok() || buffer_.empty()) return status_;
+  if (!status_.ok() || used_ == 0) return status_;
   // Seek every time: the handle may be shared with a reader of the same file.
   if (dos_.Seek(handle_, static_cast<int32_t>(position_), kSeekStart) != static_cast<int32_t>(position_)) {
     status_ = Status::WriteFailed(dos_.LastError());
     return status_;
   }
-  const int32_t written = dos_.Write(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()));
-  if (written != static_cast<int32_t>(buffer_.size())) {
+  const int32_t written = dos_.Write(handle_, buffer_.data(), static_cast<uint32_t>(used_));
+  if (written != static_cast<int32_t>(used_)) {
     status_ = Status::WriteFailed(written < 0 ? dos_.LastError() : 0);
     return status_;
   }
-  position_ += static_cast<uint32_t>(buffer_.size());
-  buffer_.clear();
+  position_ += static_cast<uint32_t>(used_);
+  used_ = 0;
   return status_;
 }
 

@@ -36,7 +36,7 @@ class FileWriter {
   Status Flush();
 
   // File position of the next byte written.
-  uint32_t position() const { return position_ + static_cast<uint32_t>(buffer_.size()); }
+  uint32_t position() const { return position_ + static_cast<uint32_t>(used_); }
   const Status& status() const { return status_; }
 
  private:
@@ -44,7 +44,8 @@ class FileWriter {
   int handle_;
   uint32_t position_;  // file position of buffer_[0]
   size_t capacity_;
-  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t> buffer_;  // capacity_ bytes, the first used_ of them waiting
+  size_t used_ = 0;
   Status status_;
 };
 
