@@ -200,7 +200,7 @@ TEST_F(DatabaseTest, HeaderReadsAsWritten) {
   EXPECT_FALSE(header.ChangeProtected());
   EXPECT_EQ(header.NameDisplayMode(), 0);
   EXPECT_EQ(header.wordCount, drive_.Bytes("ARCHIV.$WX").size() / 11);
-  EXPECT_EQ(ReadDatabaseHeader(drive_.dos, "C:\\FEHLT", header).code(), ArchiveCode::kOpenFailed);
+  EXPECT_EQ(ReadDatabaseHeader(drive_.dos, "C:\\FEHLT", header).code(), StatusCode::kOpenFailed);
 }
 
 TEST_F(DatabaseTest, ProtectionBitsToggleInPlace) {

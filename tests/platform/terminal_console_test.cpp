@@ -199,9 +199,9 @@ TEST(TerminalConsoleTest, NoTerminalIsRefused) {
   EXPECT_NE(failure.find("Terminal"), std::string::npos);
 }
 
-TEST(TerminalConsoleTest, LostTerminalEndsThroughTheExitCallback) {
+TEST(TerminalConsoleTest, LostTerminalEndsThroughTheExitPath) {
   const Body body = [](TerminalConsole& console, int resultFd) {
-    SetExitCallback([resultFd] { WriteText(resultFd, "exit-callback"); });
+    console.Exit().SetExitPath([resultFd] { WriteText(resultFd, "exit-callback"); });
     CellBuffer screen;
     console.ReadKey(screen);
     WriteText(resultFd, " read returned");
