@@ -91,7 +91,7 @@ struct KnownDocument {
 };
 
 // Everything needed to put the database back as it was before the run,
-// from the normal error path and from the termination hook alike.
+// from the run's error path and from the program's clean-up alike.
 struct RunUndo {
   Dos* dos = nullptr;
   std::string base;
@@ -101,7 +101,7 @@ struct RunUndo {
   PendingIndex* pending = nullptr;   // the index steps' undo, once they ran
   std::array<bool, 2> orderSaved = {false, false};  // $DS, $DN copied aside
   bool orderStarted = false;
-  platform::RunLock* lock = nullptr;      // released when a signal ends the program
+  platform::RunLock* lock = nullptr;      // released by the clean-up when the program ends at the question
   platform::RunLock* workLock = nullptr;  // likewise
 };
 

@@ -95,21 +95,26 @@ class ListReader {
   uint32_t fileSize_;
 };
 
-uint32_t SizeOf(Dos& dos, const FileHandle& file) {
-  int64_t size = FileSizeOf(dos, file.Get());
-  if (size < 0) return 0;
-  dos.Seek(file.Get(), 0, kSeekStart);
-  return static_cast<uint32_t>(size);
+// The sizes of an index's record, text and reference file, each file left
+// at its start. ReadFailed when one cannot be measured: taken for empty, an
+// old index would be merged away.
+Status MeasureIndex(Dos& dos, OpenIndex& files, std::array<uint32_t, 3>& sizes) {
+  const FileHandle* handles[] = {&files.records, &files.texts, &files.references};
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const int64_t size = FileSizeOf(dos, handles[i]->Get());
+    if (size < 0 || dos.Seek(handles[i]->Get(), 0, kSeekStart) != 0) return Status::ReadFailed(dos.LastError());
+    sizes[i] = static_cast<uint32_t>(size);
+  }
+  return Status::Ok();
 }
 
 // One side of the merge: an index read word by word with its lists.
 class IndexSide {
  public:
-  IndexSide(Dos& dos, OpenIndex& files)
-      : recordsSize_(SizeOf(dos, files.records)),
-        textsSize_(SizeOf(dos, files.texts)),
-        words_(dos, files.records.Get(), files.texts.Get(), recordsSize_, textsSize_),
-        lists_(dos, files.references.Get(), SizeOf(dos, files.references)) {}
+  // `sizes` as MeasureIndex gave them.
+  IndexSide(Dos& dos, OpenIndex& files, const std::array<uint32_t, 3>& sizes)
+      : words_(dos, files.records.Get(), files.texts.Get(), sizes[0], sizes[1]),
+        lists_(dos, files.references.Get(), sizes[2]) {}
 
   Status Next() { return words_.Next(word_); }
   bool AtEnd() const { return words_.AtEnd(); }
@@ -121,8 +126,6 @@ class IndexSide {
   }
 
  private:
-  uint32_t recordsSize_;
-  uint32_t textsSize_;
   WordReader words_;
   ListReader lists_;
   Word word_;
@@ -232,10 +235,13 @@ Status MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, Pending
     status = oldFiles.Open(DatabaseIndex(base));
     if (status.ok()) status = newFiles.Open(partial);
     if (status.ok()) status = outFiles.Create(merged);
+    std::array<uint32_t, 3> oldSizes{}, addedSizes{};
+    if (status.ok()) status = MeasureIndex(dos, oldFiles, oldSizes);
+    if (status.ok()) status = MeasureIndex(dos, newFiles, addedSizes);
     if (status.ok()) {
       log.Continue(platform::Cp437("Zusammenführen der Indices ...      %"));
-      IndexSide old(dos, oldFiles);
-      IndexSide added(dos, newFiles);
+      IndexSide old(dos, oldFiles, oldSizes);
+      IndexSide added(dos, newFiles, addedSizes);
       WordIndexWriter writer(dos, outFiles.records.Get(), outFiles.texts.Get(), outFiles.references.Get());
       const uint32_t half = memory.size > 0 ? static_cast<uint32_t>(memory.size) / 2 : 0;
       status = MergeIndexes(old, added, writer, half, log);
