@@ -21,7 +21,6 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cell_buffer.h"
-#include "platform/signals.h"
 
 namespace bvx::platform {
 namespace {
