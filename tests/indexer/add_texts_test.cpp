@@ -343,6 +343,35 @@ TEST(AddTexts, LineOverflowCutsBack) {
   EXPECT_EQ(after, before);
 }
 
+// A document the text store cannot hold (here a dBase header beyond 32767
+// bytes) is found only while it is stored: the run stops with both
+// messages and the database is cut back.
+TEST(AddTexts, ADocumentTooLargeToStoreStopsTheRun) {
+  TestSystem sys("{ENTER}{ENTER}");
+  AddRun run(sys);
+  run.File("A.TXT", CrLf({"Haus und Garten"}));
+  ASSERT_TRUE(run.Add({"A.TXT"}, true).added);
+  const auto before = run.Bytes();
+  std::string table(32800 + 1, '\0');
+  table[0] = 0x03;
+  table[4] = 1;                                          // one record
+  table[8] = static_cast<char>(32800 & 0xFF);            // header length
+  table[9] = static_cast<char>(32800 >> 8);
+  table[10] = 1;                                         // record length
+  run.File("GROSS.DBF", table);
+  run.File("B.TXT", CrLf({"Baum im Garten"}));
+  const AddTextsResult result = run.Add({"B.TXT", "GROSS.DBF"}, false);
+  EXPECT_EQ(result.error, 99);
+  EXPECT_FALSE(result.added);
+  EXPECT_EQ(run.Hint(), kNotAdded);
+  const std::string log = run.LogArea();
+  const size_t tooLarge = log.find("*** Datei zu groß ***");
+  ASSERT_NE(tooLarge, std::string::npos) << log;
+  EXPECT_NE(log.find("Schreibfehler, oder der Plattenplatz reicht nicht!", tooLarge), std::string::npos) << log;
+  EXPECT_EQ(run.Bytes(), before);
+  EXPECT_TRUE(NoWorkFiles(sys));
+}
+
 // A view that raises SIGTERM the moment the log shows `trigger` (or, for an
 // empty trigger, when the duplicate question is asked), as a user pressing
 // Ctrl+C just then would; everything else is the screen's.
