@@ -159,30 +159,6 @@ std::optional<std::vector<Drive>> ParseDriveMap(std::string_view text, std::stri
   return drives;
 }
 
-DosDateTime ToDosDateTime(time_t t) {
-  tm local{};
-  if (localtime_r(&t, &local) == nullptr || local.tm_year < 80) return {0, (0 << 9) | (1 << 5) | 1};
-  if (local.tm_year > 207) return {(23 << 11) | (59 << 5) | 29, (127 << 9) | (12 << 5) | 31};
-  DosDateTime value;
-  value.time = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-  value.date = static_cast<uint16_t>((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-  return value;
-}
-
-time_t FromDosDateTime(DosDateTime value) {
-  tm local{};
-  local.tm_year = (value.date >> 9) + 80;
-  local.tm_mon = ((value.date >> 5) & 0x0F) - 1;
-  local.tm_mday = value.date & 0x1F;
-  local.tm_hour = value.time >> 11;
-  local.tm_min = (value.time >> 5) & 0x3F;
-  local.tm_sec = (value.time & 0x1F) * 2;
-  if (local.tm_mon < 0 || local.tm_mon > 11 || local.tm_mday == 0 || local.tm_hour > 23 || local.tm_min > 59)
-    return -1;
-  local.tm_isdst = -1;
-  return mktime(&local);
-}
-
 // ---------------------------------------------------------------- set-up
 
 HostFiles::HostFiles(std::vector<Drive> drives, std::string hostCwd) : drives_(std::move(drives)) {
@@ -665,11 +641,6 @@ int32_t HostFiles::Write(int handle, const void* buffer, uint32_t count) {
   if (slot < 0) return -kInvalidHandle;
   const OpenFile& file = *files_[static_cast<size_t>(slot)];
   if (file.mode == 0) return -kAccessDenied;
-  if (count == 0) {
-    off_t position = lseek(file.fd, 0, SEEK_CUR);
-    if (position < 0 || ftruncate(file.fd, position) != 0) return -DosErrorFromErrno(errno);
-    return 0;
-  }
   const size_t want = std::min<uint32_t>(count, INT32_MAX);
   size_t done = 0;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
@@ -682,6 +653,22 @@ int32_t HostFiles::Write(int handle, const void* buffer, uint32_t count) {
     done += static_cast<size_t>(put);
   }
   return static_cast<int32_t>(done);
+}
+
+int HostFiles::Truncate(int handle) {
+  int slot = Slot(handle);
+  if (slot < 0) return -kInvalidHandle;
+  const OpenFile& file = *files_[static_cast<size_t>(slot)];
+  if (file.mode == 0) return -kAccessDenied;
+  off_t position = lseek(file.fd, 0, SEEK_CUR);
+  if (position < 0 || ftruncate(file.fd, position) != 0) return -DosErrorFromErrno(errno);
+  return 0;
+}
+
+int HostFiles::Sync(int handle) {
+  int slot = Slot(handle);
+  if (slot < 0) return -kInvalidHandle;
+  return fsync(files_[static_cast<size_t>(slot)]->fd) == 0 ? 0 : -DosErrorFromErrno(errno);
 }
 
 int32_t HostFiles::Seek(int handle, int32_t offset, int origin) {
@@ -739,7 +726,11 @@ int HostFiles::Delete(std::string_view dosPath) {
   return unlink(hostPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
 }
 
-int HostFiles::Rename(std::string_view from, std::string_view to) {
+int HostFiles::Rename(std::string_view from, std::string_view to) { return Move(from, to, false); }
+
+int HostFiles::Replace(std::string_view from, std::string_view to) { return Move(from, to, true); }
+
+int HostFiles::Move(std::string_view from, std::string_view to, bool replace) {
   Location source, target;
   std::string sourceLast, targetLast;
   if (int r = ResolveParent(from, source, sourceLast); r < 0) return r;
@@ -751,11 +742,18 @@ int HostFiles::Rename(std::string_view from, std::string_view to) {
   const std::string sourcePath = Join(source.hostDir, sourceName);
   std::string targetName;
   int r = LookUp(target.hostDir, targetLast, targetName);
-  if (r == 0) return Join(target.hostDir, targetName) == sourcePath ? 0 : -kAccessDenied;
-  if (r != -kFileNotFound) return r;
-  const std::string targetPath = Join(target.hostDir, Cp437NameToHost(DosUpper(targetLast)));
+  if (r == 0 && Join(target.hostDir, targetName) == sourcePath) return 0;
+  if (r == 0 && !replace) return -kAccessDenied;
+  if (r != 0 && r != -kFileNotFound) return r;
+  const std::string targetPath =
+      Join(target.hostDir, r == 0 ? targetName : Cp437NameToHost(DosUpper(targetLast)));
   Forget(source.hostDir);
   Forget(target.hostDir);
+  if (replace) {
+    struct stat st{};
+    if (r == 0 && lstat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return -kAccessDenied;
+    return rename(sourcePath.c_str(), targetPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
+  }
   if (renameat2(AT_FDCWD, sourcePath.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -DosErrorFromErrno(errno);
   // A file system without the no-replace flag: the look-up above stands in.

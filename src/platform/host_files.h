@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include "platform/dos_codes.h"
 #include "platform/dos_names.h"
+#include "platform/file_system.h"
 
 namespace bvx::platform {
 
@@ -39,9 +39,6 @@ inline constexpr size_t kMaxDosPath = 255;       // any path, a selection-file r
 // The DOS path of the shared lock directory; FromEnvironment mounts it on BVX_NET.
 inline constexpr std::string_view kNetLockDirectory = "SYS:\\BV_NET";
 
-inline constexpr int kMaxOpenFiles = 20;
-inline constexpr int kFirstHandle = 5;  // 0-4 are the standard devices under DOS
-
 struct Drive {
   char letter = 'C';    // 'A'..'Z'
   std::string hostDir;  // host directory standing for the drive's root
@@ -53,32 +50,14 @@ struct Drive {
 // on a malformed item.
 std::optional<std::vector<Drive>> ParseDriveMap(std::string_view text, std::string* error = nullptr);
 
-// DOS packed time and date (local time, 2-second resolution).
-struct DosDateTime {
-  uint16_t time = 0;  // hour << 11 | minute << 5 | second / 2
-  uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
-};
-// Times before 1980 become 1 January 1980 00:00:00, after 2107 the end of 2107.
-DosDateTime ToDosDateTime(time_t t);
-// The host time of a packed value (local time); -1 for a value that names no time.
-time_t FromDosDateTime(DosDateTime value);
-
-// One entry of a directory search.
-struct FindEntry {
-  std::string name;  // 8.3 form, upper case, code page 437
-  uint8_t attribute = 0;
-  DosDateTime stamp;
-  uint32_t size = 0;
-};
-
-class HostFiles {
+class HostFiles final : public FileSystem {
  public:
   // `drives` may be empty (every access fails). `hostCwd` decides the
   // current drive and directory: the drive whose directory is the longest
   // prefix of it; when none holds it, the first drive's root (Notice() then
   // says so).
   HostFiles(std::vector<Drive> drives, std::string hostCwd);
-  ~HostFiles();
+  ~HostFiles() override;
   HostFiles(const HostFiles&) = delete;
   HostFiles& operator=(const HostFiles&) = delete;
 
@@ -94,49 +73,32 @@ class HostFiles {
   // then names hostDir/BV.3. The prefix is matched case-insensitively.
   void Mount(std::string_view dosPrefix, std::string hostDir);
 
-  // --- drives and the current directory ---
   const std::vector<Drive>& Drives() const { return drives_; }
-  bool HasDrive(char letter) const;
-  int CurrentDrive() const { return currentDrive_; }  // 0 for A
-  // Without drive and leading backslash, "" at the root.
-  std::string CurrentDirectory() const;
-  // Selects a configured drive (0 for A), whose current directory is then
-  // its root unless it is the start drive. Others are ignored. Returns the
-  // number of drive letters, 26.
-  int SelectDrive(int drive);
 
-  // --- files ---
-  // Creates or truncates (the handle reads and writes). A name matching an
-  // existing file case-insensitively is that file; a new one is created in
-  // upper case.
-  int Create(std::string_view dosPath);
-  int Open(std::string_view dosPath, int mode);  // 0 read, 1 write, 2 both
-  int Close(int handle);
-  // Bytes read, 0 at the end.
-  int32_t Read(int handle, void* buffer, uint32_t count);
-  // Bytes written; fewer than asked when the disk is full. A count of 0 sets
-  // the file's length to the current position, as DOS does.
-  int32_t Write(int handle, const void* buffer, uint32_t count);
-  int32_t Seek(int handle, int32_t offset, int origin);  // 0 start, 1 current, 2 end
-  int GetFileTime(int handle, DosDateTime& stamp);
-  // Also applied again at Close, so writes after it do not change the time.
-  int SetFileTime(int handle, DosDateTime stamp);
-  int Delete(std::string_view dosPath);
-  // The new name may lie in another directory of the same drive; an
-  // existing target is refused with 5.
-  int Rename(std::string_view from, std::string_view to);
+  bool HasDrive(char letter) const override;
+  int CurrentDrive() const override { return currentDrive_; }
+  std::string CurrentDirectory() const override;
+  // The current directory of a drive other than the start drive is its root.
+  int SelectDrive(int drive) override;
 
-  // --- directory searches ---
-  // One snapshot of the matching entries (sorted by name, "." and ".."
-  // first in a subdirectory) taken here and handed out by FindNext.
-  // `searchId` identifies it. No entry: -18; missing directory: -3.
-  int FindFirst(std::string_view pattern, uint8_t attributeMask, uint32_t& searchId, FindEntry& entry);
-  int FindNext(uint32_t searchId, FindEntry& entry);
+  int Create(std::string_view dosPath) override;
+  int Open(std::string_view dosPath, int mode) override;
+  int Close(int handle) override;
+  int32_t Read(int handle, void* buffer, uint32_t count) override;
+  int32_t Write(int handle, const void* buffer, uint32_t count) override;
+  int32_t Seek(int handle, int32_t offset, int origin) override;
+  int Truncate(int handle) override;
+  int Sync(int handle) override;
+  int GetFileTime(int handle, DosDateTime& stamp) override;
+  int SetFileTime(int handle, DosDateTime stamp) override;
+  int Delete(std::string_view dosPath) override;
+  int Rename(std::string_view from, std::string_view to) override;
+  int Replace(std::string_view from, std::string_view to) override;
 
-  // --- paths ---
-  // The host path a DOS path names. With mustExist false the last component
-  // may be missing (its upper-case name is used). Negative code on failure.
-  int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath);
+  int FindFirst(std::string_view pattern, uint8_t attributeMask, uint32_t& searchId, FindEntry& entry) override;
+  int FindNext(uint32_t searchId, FindEntry& entry) override;
+
+  int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath) override;
   // The DOS form of a host path given on the command line: "~/archiv/BRIEFE",
   // "./BRIEFE", "BRIEFE", "/home/anna/x". The last component may be
   // missing (a database base name): it is upper-cased. A text that already
@@ -146,7 +108,7 @@ class HostFiles {
   int CommandLinePathToDos(std::string_view path, std::string& dosPath);
 
   // True when the last failed call refused a path longer than kMaxDosPath.
-  bool PathTooLong() const { return pathTooLong_; }
+  bool PathTooLong() const override { return pathTooLong_; }
 
  private:
   struct Listing;
@@ -166,6 +128,7 @@ class HostFiles {
   int HostToDos(const std::string& hostPath, std::string& dosPath);
   int Slot(int handle) const;
   int OpenHost(const std::string& hostPath, int flags, int mode);
+  int Move(std::string_view from, std::string_view to, bool replace);
 
   std::vector<Drive> drives_;
   std::vector<std::string> driveCanonical_;  // realpath of each drive directory

@@ -287,7 +287,7 @@ TEST_F(HostFilesTest, HandlesReadWriteSeekAndCutBack) {
   EXPECT_EQ(host.Write(h, "abcdefghij", 10), 10);
   EXPECT_EQ(host.Seek(h, 0, 2), 10);
   EXPECT_EQ(host.Seek(h, -4, 1), 6);
-  EXPECT_EQ(host.Write(h, "", 0), 0);  // writing nothing cuts the file at the position
+  EXPECT_EQ(host.Truncate(h), 0);  // cuts the file at the position
   EXPECT_EQ(host.Seek(h, 0, 2), 6);
   EXPECT_EQ(host.Seek(h, -7, 2), -kInvalidFunction);
   EXPECT_EQ(host.Seek(h, 0, 3), -kInvalidFunction);
@@ -345,6 +345,27 @@ TEST_F(HostFilesTest, DeleteAndRename) {
   EXPECT_EQ(host.Delete("C:\\ZIEL"), -kAccessDenied);
   EXPECT_EQ(host.Delete("C:\\ZIEL\\*.TXT"), -kFileNotFound);  // no wildcards
   EXPECT_EQ(HostNames("Ziel"), std::set<std::string>{"VORHER.TXT"});
+}
+
+TEST_F(HostFilesTest, ReplaceTakesTheNameOfAnExistingFile) {
+  Touch("Ziel/alt.txt", "alt");
+  Touch("NEU.TXT", "neu");
+  Touch("Ordner/X");
+  HostFiles& host = Host();
+  EXPECT_EQ(host.Replace("C:\\NEU.TXT", "C:\\ZIEL\\ALT.TXT"), 0);  // the host's name stays
+  EXPECT_EQ(HostNames(), (std::set<std::string>{"Ziel", "Ordner"}));
+  EXPECT_EQ(HostNames("Ziel"), std::set<std::string>{"alt.txt"});
+  EXPECT_EQ(ReadAll(host, "C:\\ZIEL\\ALT.TXT"), "neu");
+  EXPECT_EQ(host.Replace("C:\\ZIEL\\ALT.TXT", "C:\\NOCHNEU.TXT"), 0);  // no target: a rename
+  EXPECT_EQ(ReadAll(host, "C:\\NOCHNEU.TXT"), "neu");
+  EXPECT_EQ(host.Replace("C:\\NOCHNEU.TXT", "C:\\ORDNER"), -kAccessDenied);
+  EXPECT_EQ(host.Replace("C:\\FEHLT.TXT", "C:\\NOCHNEU.TXT"), -kFileNotFound);
+  EXPECT_EQ(ReadAll(host, "C:\\NOCHNEU.TXT"), "neu");
+
+  int h = host.Open("C:\\NOCHNEU.TXT", 2);
+  EXPECT_EQ(host.Sync(h), 0);
+  host.Close(h);
+  EXPECT_EQ(host.Sync(h), -kInvalidHandle);
 }
 
 TEST_F(HostFilesTest, OverLongPathsAreRefusedAndSaidSo) {
