@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include "support/fault_file_system.h"
 #include "support/run_program.h"
 
 namespace bvx::platform {
@@ -200,16 +201,23 @@ TEST_F(HostFilesTest, AMissingOrUnreadableDriveDirectoryIsNotReady) {
   EXPECT_EQ(notADirectory.Open("F:\\X.TXT", 0), -kNotReady);
 }
 
+// Root reads every directory, so the program runs here in a child that
+// has given root up (as nobody) when the tests run as root.
 TEST_F(HostFilesTest, AnUnreadableDriveDirectoryIsNotReady) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
-  uint32_t id = 0;
-  FindEntry entry;
   fs::create_directory(root_ + "/gesperrt");
   chmod((root_ + "/gesperrt").c_str(), 0);
-  HostFiles locked({{'C', root_}, {'E', root_ + "/gesperrt"}}, root_);
-  EXPECT_EQ(locked.FindFirst("E:\\*.*", 0xFF, id, entry), -kNotReady);
-  EXPECT_EQ(locked.Open("E:\\X.TXT", 0), -kNotReady);
+  const test::ChildEnd end = test::RunInChild([this] {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(1);
+    HostFiles locked({{'C', root_}, {'E', root_ + "/gesperrt"}}, root_);
+    uint32_t id = 0;
+    FindEntry entry;
+    const bool ok = locked.FindFirst("E:\\*.*", 0xFF, id, entry) == -kNotReady &&
+                    locked.Open("E:\\X.TXT", 0) == -kNotReady && locked.FindFirst("C:\\*.*", 0xFF, id, entry) == 0;
+    _exit(ok ? 0 : 2);
+  });
   chmod((root_ + "/gesperrt").c_str(), 0700);
+  EXPECT_EQ(end.exitCode, 0);
 }
 
 TEST_F(HostFilesTest, SearchesOfEmptyDirectoriesEndWithNoMoreFiles) {
