@@ -79,6 +79,9 @@ class FaultFileSystem final : public platform::FileSystem {
 
   // True when an armed FailAt or ShortWriteAt has struck since it was armed.
   bool Struck() const { return struck_; }
+  // The operation it struck, for messages: "open D:\BRIEF.TXT", "write to
+  // /tmp/x/ARCHIV.$TX".
+  const std::string& StruckOperation() const { return struckOperation_; }
 
   int Create(std::string_view dosPath) override;
   int Open(std::string_view dosPath, int mode) override;
@@ -114,7 +117,8 @@ class FaultFileSystem final : public platform::FileSystem {
 
   // Counts one operation of `op`: 0, or the negative DOS code of a fault
   // that makes it fail. A crash armed for it ends the process here.
-  int Step(FileOp op);
+  int Step(FileOp op, std::string_view target);
+  std::string HandleTarget(int handle) const;
   bool Hits(const std::optional<Trigger>& trigger, FileOp op) const;
   // How many of `count` bytes at the handle's position fit under the limits.
   uint32_t Room(int handle, uint32_t count);
@@ -130,8 +134,13 @@ class FaultFileSystem final : public platform::FileSystem {
   std::optional<uint64_t> fileLimit_;
   std::string spaceDir_;
   uint64_t spaceLimit_ = 0;
-  std::map<int, std::string> hostPaths_;  // open handle -> host path
+  struct OpenFile {
+    std::string dosPath;   // as opened
+    std::string hostPath;  // only while a disk space is limited
+  };
+  std::map<int, OpenFile> open_;
   bool struck_ = false;
+  std::string struckOperation_;
 };
 
 // What became of a child process that RunInChild started.
