@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/file_system.h"
-#include "platform/host_files.h"
 
 namespace bvx {
 

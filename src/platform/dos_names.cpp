@@ -177,4 +177,13 @@ std::string AliasName(const AliasStem& stem, uint16_t code) {
   return name;
 }
 
+bool IsValidNewName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (u != '.' && !IsDosNameCharacter(u)) return false;
+  }
+  return true;
+}
+
 }  // namespace bvx::platform

@@ -8,6 +8,7 @@
 // non-negative value is the result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@
 #include "platform/dos_time.h"
 
 namespace bvx::platform {
+
+// Path lengths the program's buffers hold (characters, without terminator).
+inline constexpr size_t kMaxDirectoryPath = 99;  // DatabaseDir, TextDir, database names
+inline constexpr size_t kMaxWorkPath = 111;      // WorkDir and a work-file name
+inline constexpr size_t kMaxDosPath = 255;       // any path, a selection-file record
 
 inline constexpr int kMaxOpenFiles = 20;
 inline constexpr int kFirstHandle = 5;  // 0-4 are the standard devices under DOS

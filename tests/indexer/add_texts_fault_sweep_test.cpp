@@ -97,7 +97,9 @@ class AddTextsFaultSweep : public ::testing::TestWithParam<SweepCase> {
 
 TEST_P(AddTextsFaultSweep, EveryFailedOperationLeavesTheDatabaseWholeAndSaysSo) {
   const SweepCase& c = GetParam();
-  if (c.existing) ASSERT_TRUE(Add({"ALT.TXT"}, true).added);
+  if (c.existing) {
+    ASSERT_TRUE(Add({"ALT.TXT"}, true).added);
+  }
   const std::map<std::string, std::string> before = Files();
   const std::vector<std::string> names = {"BRIEF.TXT", "NOTIZ.TXT", "LEER.TXT"};
   const size_t documentsBefore = test::ReadCatalog(*sys_.dos, kBase).size();
@@ -135,7 +137,9 @@ TEST_P(AddTextsFaultSweep, EveryFailedOperationLeavesTheDatabaseWholeAndSaysSo) 
       // reported as such.
       EXPECT_EQ(test::Violations(*sys_.dos, kBase), "");
       const size_t documents = test::ReadCatalog(*sys_.dos, kBase).size();
-      if (documents != documentsBefore + names.size()) EXPECT_TRUE(NamesAFailure(view_.log)) << view_.log;
+      if (documents != documentsBefore + names.size()) {
+        EXPECT_TRUE(NamesAFailure(view_.log)) << view_.log;
+      }
       for (const auto& [name, bytes] : after) EXPECT_TRUE(complete.count(name)) << "left behind: " << name;
       EXPECT_EQ(after.size(), complete.size());
     } else {
