@@ -156,7 +156,7 @@ AliasStem MakeAliasStem(std::string_view upperName) {
     return out;
   };
   AliasStem stem{clean(base, 8), clean(ext, 3)};
-  if (stem.base.empty()) stem.base = "_";
+  if (stem.base.empty()) stem.base.push_back('_');  // not = "_", which trips a false -Wrestrict of GCC 12
   return stem;
 }
 

@@ -4,7 +4,8 @@
 // cap the size of files or the space of a directory, or end the process at
 // the n-th operation as a crash would, leaving the files exactly as they
 // are on disk. It counts the operations, so a test can first measure how
-// many a run does and then fail each of them in turn.
+// many a run does and then fail each of them in turn. The drive and path
+// queries (HasDrive, ResolvePath, ...) pass through uncounted.
 #pragma once
 
 #include <sys/types.h>
