@@ -63,6 +63,7 @@ struct Texts {
   std::string busy = platform::Cp437("In diesem Verzeichnis läuft schon ein Hinzufügen von Texten!");
   std::string workBusy = platform::Cp437("Im Arbeitsverzeichnis (BVX_TEMP) läuft schon ein Hinzufügen von Texten!");
   std::string noDatabase = platform::Cp437("Datenbankdateien können nicht geöffnet werden!");
+  std::string listUnreadable = platform::Cp437("*** Liste der gewählten Dateien nicht lesbar ***");
 };
 
 std::string Counter(const Texts& texts, uint32_t lines, int64_t words) {
@@ -317,9 +318,14 @@ AddTextsResult AddTextsRun::Run() {
   status_ = Start();
   if (status_.ok()) {
     FileHandle list(dos_);
+    // A list that cannot be read to its end must not pass for a shorter
+    // one: the files read so far are added, and the log says the rest is not.
     if (list.Open(kAddTextsSelectionFile, kOpenRead).ok()) {
       FileReader reader(dos_, list.Get(), 0, 4096);
       ReadDocuments(reader);
+      if (!reader.status().ok()) LogMessage(texts_.listUnreadable);
+    } else {
+      LogMessage(texts_.listUnreadable);
     }
     list.Close();
     dos_.Delete(kAddTextsSelectionFile);

@@ -29,4 +29,26 @@ class AddTextsView : public IndexLog {
   virtual void Finish(std::string_view hint) = 0;
 };
 
+// For callers that show nothing (tools, tests): every duplicate question
+// is answered `answer`.
+class SilentAddTextsView : public AddTextsView {
+ public:
+  explicit SilentAddTextsView(uint8_t answer = 'n') : answer_(answer) {}
+  void Text(std::string_view text, LogMode mode) override {
+    if (mode == LogMode::kEndLine) atLineStart_ = true;
+    else if (mode == LogMode::kContinue && !text.empty()) atLineStart_ = false;
+  }
+  void Percent(int) override {}
+  void ShowRunScreen(std::string_view, std::string_view) override {}
+  bool AtLineStart() const override { return atLineStart_; }
+  void Refresh() override {}
+  uint8_t Ask(std::string_view) override { return answer_; }
+  void ErrorTone() override {}
+  void Finish(std::string_view) override {}
+
+ private:
+  uint8_t answer_;
+  bool atLineStart_ = true;
+};
+
 }  // namespace bvx

@@ -62,7 +62,8 @@ std::optional<std::vector<ScriptedConsole::Event>> ScriptedConsole::Parse(std::s
     const std::string_view name = script.substr(i + 1, close - i - 1);
     i = close;
     if (name == "DUMP") {
-      events.push_back({Event::Kind::kDump, 0, false});
+      events.push_back({Event::Kind::kDump, 0, async});
+      async = false;
     } else if (name == "ASYNC") {
       async = true;
     } else if (auto found = NamedKeys().find(name); found != NamedKeys().end()) {
@@ -122,8 +123,9 @@ void ScriptedConsole::Dump(const CellBuffer& screen) {
   WriteLine(text);
 }
 
-void ScriptedConsole::RunDumps(const CellBuffer& screen) {
-  while (next_ < events_.size() && events_[next_].kind == Event::Kind::kDump) {
+void ScriptedConsole::RunDumps(const CellBuffer& screen, bool onlyAsync) {
+  while (next_ < events_.size() && events_[next_].kind == Event::Kind::kDump &&
+         (events_[next_].async || !onlyAsync)) {
     Dump(screen);
     ++next_;
   }
@@ -131,7 +133,7 @@ void ScriptedConsole::RunDumps(const CellBuffer& screen) {
 
 uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
   Exit().HandlePending();  // a signal ends the program at a key read, as on a terminal
-  RunDumps(screen);
+  RunDumps(screen, false);
   if (next_ >= events_.size()) {
     if (onExhausted_ == OnExhausted::kThrow) throw ScriptExhausted();
     Dump(screen);
@@ -148,8 +150,8 @@ uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
 
 bool ScriptedConsole::KeyAvailable(const CellBuffer& screen) {
   Exit().HandlePending();
-  RunDumps(screen);
-  return next_ < events_.size() && events_[next_].async;
+  RunDumps(screen, true);
+  return next_ < events_.size() && events_[next_].kind == Event::Kind::kKey && events_[next_].async;
 }
 
 void ScriptedConsole::Sound(Tone tone) {

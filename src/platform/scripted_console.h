@@ -2,9 +2,10 @@
 // (BVX_KEYS) and writes screen dumps and tones to a dump file (BVX_SCREEN).
 // Script syntax: text is typed as it stands (UTF-8, mapped to code page
 // 437), line breaks are ignored, {NAME} is one special key, {{ a literal
-// "{", {DUMP} appends the screen to the dump file and {ASYNC} marks the next
-// key as typed while the program is busy (only such keys are seen by
-// KeyAvailable).
+// "{", {DUMP} appends the screen to the dump file when the program next
+// waits for a key, and {ASYNC} marks the next key as typed while the
+// program is busy (only such keys are seen by KeyAvailable); {ASYNC}{DUMP}
+// is taken at the next KeyAvailable check instead (a progress screen).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ class ScriptedConsole final : public Console {
   struct Event {
     enum class Kind { kKey, kDump } kind;
     uint16_t key = 0;
-    bool async = false;
+    bool async = false;  // a key: seen by KeyAvailable; a dump: taken there
   };
 
   // Parses a script; std::nullopt and `error` set for an unknown {NAME}.
@@ -64,7 +65,9 @@ class ScriptedConsole final : public Console {
   void Dump(const CellBuffer& screen);
 
  private:
-  void RunDumps(const CellBuffer& screen);
+  // Writes the dumps that come next in the script; with `onlyAsync` only
+  // those marked {ASYNC}, up to the first that is not.
+  void RunDumps(const CellBuffer& screen, bool onlyAsync);
   void WriteLine(const std::string& line);
 
   std::vector<Event> events_;

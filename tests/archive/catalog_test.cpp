@@ -68,7 +68,7 @@ TEST_F(CatalogTest, AShortAppendIsAWriteErrorAndLeavesWholeRecords) {
   uint32_t number = 0;
   ASSERT_TRUE(AppendCatalogRecord(drive_.dos, dc_, Numbered(0), number).ok());
   {
-    test::FileSizeLimit limit(129 + 50);
+    test::FileSizeLimit limit(drive_.faults, 129 + 50);
     EXPECT_EQ(AppendCatalogRecord(drive_.dos, dc_, Numbered(1), number).code(), StatusCode::kWriteFailed);
   }
   EXPECT_EQ(drive_.Bytes("K.$DC").size(), 129u);

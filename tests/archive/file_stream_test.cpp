@@ -78,7 +78,7 @@ TEST_F(FileStreamTest, WriterKeepsItsFirstFailureAndWritesNothingAfterIt) {
     ASSERT_TRUE(writer.status().ok());
     {
       std::optional<test::FileSizeLimit> limit;
-      if (c.diskFull) limit.emplace(6);
+      if (c.diskFull) limit.emplace(fresh.faults, 6);
       else fresh.dos.Close(handle);
       writer.Write("efgh", 4);
       EXPECT_EQ(writer.status(), c.expected);

@@ -116,7 +116,7 @@ TEST_F(OrderBuilderTest, AFailedWriteKeepsTheOldOrderFile) {
   // Break the catalog's growth: add more documents, then fill the disk.
   AddDocuments(std::vector<std::pair<std::string, std::string>>(1000, {"Y.TXT", "u"}));
   {
-    test::FileSizeLimit limit(4000);
+    test::FileSizeLimit limit(drive_.faults, 4000);
     EXPECT_EQ(Build(OrderKind::kTitle, 640000).code(), StatusCode::kWriteFailed);
   }
   EXPECT_EQ(drive_.Bytes("O.$DS"), before);

@@ -215,7 +215,7 @@ TEST_F(TextStoreTest, ATarvoLineOverAFullRecordIsRefused) {
 
 TEST_F(TextStoreTest, AFullDiskIsAWriteError) {
   const std::vector<Bytes> lines = NumberedLines(5000);
-  test::FileSizeLimit limit(20000);
+  test::FileSizeLimit limit(drive_.faults, 20000);
   DocumentWriter writer(drive_.dos, tx_, db_, 0, 0);
   writer.Begin(kTypeAscii);
   for (const Bytes& line : lines) writer.AddLine(line.data(), line.size());

@@ -272,7 +272,7 @@ TEST_F(WordIndexTest, AFailedPrefixBuildLeavesTheOldTable) {
   const std::vector<uint8_t> old = drive_.Bytes("F.$MX");
   ASSERT_TRUE(WriteIndex("C:\\F", many).ok());
   {
-    test::FileSizeLimit limit(1000);
+    test::FileSizeLimit limit(drive_.faults, 1000);
     EXPECT_EQ(BuildPrefixTable(drive_.dos, "C:\\F", 8, 0, {}, header).code(), StatusCode::kWriteFailed);
   }
   EXPECT_EQ(drive_.Bytes("F.$MX"), old);
@@ -313,7 +313,7 @@ TEST_F(WordIndexTest, ListsAreReadAndWrittenInPiecesAndCheckedAgainstTheFile) {
   EXPECT_EQ(ReadReferenceList(drive_.dos, h, 4, 20000, size, back).code(), StatusCode::kDamaged);
   EXPECT_EQ(ReadReferenceList(drive_.dos, h, 0xFFFFFFF0u, 1, size, back).code(), StatusCode::kDamaged);
   {
-    test::FileSizeLimit limit(30000);
+    test::FileSizeLimit limit(drive_.faults, 30000);
     EXPECT_EQ(WriteReferenceList(drive_.dos, h, 40002, list).code(), StatusCode::kWriteFailed);
   }
   drive_.dos.Close(h);

@@ -258,7 +258,7 @@ TEST(AddTexts, WordTailWriteErrorCutsBack) {
   run.File("BRIEF.DOC", word);
   AddTextsResult result;
   {
-    test::FileSizeLimit limit(60000);  // the text store cannot hold the tail
+    test::FileSizeLimit limit(*sys.faults, 60000);  // the text store cannot hold the tail
     result = run.Add({"BRIEF.DOC"}, true);
   }
   EXPECT_EQ(result.error, 99);

@@ -1,8 +1,6 @@
 #include "indexer/index_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -25,6 +23,7 @@
 #include "indexer/work_files.h"
 #include "recording_log.h"
 #include "platform/cp437.h"
+#include "support/run_program.h"
 #include "support/temp_drive.h"
 
 namespace bvx {
@@ -187,7 +186,7 @@ TEST_F(IndexRunTest, FailedMergeLeavesTheIndexUnchanged) {
   ASSERT_GT(before.at("$WX").size(), 60000u);
   StatusCode result;
   {
-    test::FileSizeLimit limit(40000);  // the partial index fits, the merged one does not
+    test::FileSizeLimit limit(drive.faults, 40000);  // the partial index fits, the merged one does not
     result = Run({{"gemeinsam neu"}}, 200, false);
   }
   EXPECT_EQ(result, StatusCode::kWriteFailed);
@@ -208,7 +207,7 @@ TEST_F(IndexRunTest, FailedIndexBuildDeletesTheNewIndex) {
   }
   StatusCode result;
   {
-    test::FileSizeLimit limit(170000);  // WORTE_V has 140608 bytes, $WX would have 193336
+    test::FileSizeLimit limit(drive.faults, 170000);  // WORTE_V has 140608 bytes, $WX would have 193336
     result = Run({doc}, 0, true);
   }
   EXPECT_EQ(result, StatusCode::kWriteFailed);
@@ -333,56 +332,44 @@ TEST_F(IndexRunTest, RunsInASmallWorkMemoryIndexEveryPair) {
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
 
-// A tmpfs of `size` mounted for the test, as drive D (root only).
-class MountedDrive {
- public:
-  explicit MountedDrive(const std::string& size) {
-    if (geteuid() != 0) return;
-    dir_ = std::filesystem::temp_directory_path() / ("bvx-tmpfs-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    mounted_ = mount("tmpfs", dir_.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+// A second drive D on its own temporary directory, with the DOS services
+// over both drives; its space can be limited as on a small disk.
+struct TwoDrives {
+  explicit TwoDrives(const std::string& root)
+      : other(test::MakeTempDir("other")), host({{'C', root}, {'D', other}}, root) {
+    dos.SetWorkDir("D:\\");
   }
-  ~MountedDrive() {
-    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  bool Mounted() const { return mounted_; }
-  std::string Dir() const { return dir_.string(); }
-  bool Empty() const { return std::filesystem::is_empty(dir_); }
+  bool OtherEmpty() const { return std::filesystem::is_empty(other); }
 
- private:
-  std::filesystem::path dir_;
-  bool mounted_ = false;
+  std::string other;
+  platform::HostFiles host;
+  test::FaultFileSystem faults{host};
+  Dos dos{faults};
 };
 
-TEST_F(IndexRunTest, WorkDirOnAFullSmallFileSystem) {
-  MountedDrive small("64k");
-  if (!small.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs for the disk-full case";
+TEST_F(IndexRunTest, WorkDirOnAFullSmallDisk) {
   ASSERT_EQ(Run(ManyDocuments(200, 0), 0, true), StatusCode::kOk);
   const auto before = IndexFiles();
-  platform::HostFiles host({{'C', drive.root}, {'D', small.Dir()}}, drive.root);
-  Dos dos(host);
-  dos.SetWorkDir("D:\\");
-  EXPECT_EQ(Run({{"gemeinsam neu"}}, 200, false, 0, 64000, &dos), StatusCode::kWriteFailed);
+  TwoDrives drives(drive.root);
+  drives.faults.LimitDiskSpace(drives.other, 64 * 1024);
+  EXPECT_EQ(Run({{"gemeinsam neu"}}, 200, false, 0, 64000, &drives.dos), StatusCode::kWriteFailed);
   EXPECT_EQ(IndexFiles(), before);
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
-  EXPECT_TRUE(small.Empty());
+  EXPECT_TRUE(drives.OtherEmpty());
 }
 
-TEST_F(IndexRunTest, WorkDirOnAnotherFileSystemIsCopied) {
-  MountedDrive other("8m");
-  if (!other.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs as a second drive";
+// A rename cannot take the merged index from the work drive to the
+// database's: the files are copied.
+TEST_F(IndexRunTest, WorkDirOnAnotherDriveIsCopied) {
   ASSERT_EQ(Run(ManyDocuments(50, 0), 0, true), StatusCode::kOk);
-  platform::HostFiles host({{'C', drive.root}, {'D', other.Dir()}}, drive.root);
-  Dos dos(host);
-  dos.SetWorkDir("D:\\");
-  ASSERT_EQ(Run({{"gemeinsam neu"}}, 50, false, 0, 64000, &dos), StatusCode::kOk);
+  TwoDrives drives(drive.root);
+  ASSERT_EQ(Run({{"gemeinsam neu"}}, 50, false, 0, 64000, &drives.dos), StatusCode::kOk);
   Index index = ReadIndex(drive.dos, kBase);
   EXPECT_EQ(index.at("neu"), std::vector<uint16_t>{50});
   EXPECT_EQ(index.at("gemeinsam").size(), 51u);
   CheckedHeader();
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
-  EXPECT_TRUE(other.Empty());
+  EXPECT_TRUE(drives.OtherEmpty());
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(WordSortTest, WriteFailureIsReportedAndCleansUp) {
   std::vector<Pair> pairs = FixedLengthPairs(4 * kPerLoad, 4);
   WriteBuckets(pairs);
   {
-    test::FileSizeLimit limit(1500);  // run files and WORTE_S cannot grow beyond it
+    test::FileSizeLimit limit(drive.faults, 1500);  // run files and WORTE_S cannot grow beyond it
     EXPECT_EQ(Sort(kArea), StatusCode::kWriteFailed);
   }
   EXPECT_TRUE(NoWorkFilesLeft());
@@ -195,7 +195,7 @@ TEST_F(WordSortTest, CondensingWriteFailureLeavesNoFile) {
   int64_t kept = 0;
   StatusCode result;
   {
-    test::FileSizeLimit limit(2000);  // WORTE_V cannot hold the pairs
+    test::FileSizeLimit limit(drive.faults, 2000);  // WORTE_V cannot hold the pairs
     result = CondenseRunWords(drive.dos, true, 400, log, kept).code();
   }
   EXPECT_EQ(result, StatusCode::kWriteFailed);
