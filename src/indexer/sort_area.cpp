@@ -1,6 +1,7 @@
 #include "indexer/sort_area.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dos/byte_order.h"
@@ -37,30 +38,49 @@ std::span<const uint8_t> SortArea::Record(uint32_t i) const {
   return {p, kOccurrenceHeaderSize + p[0]};
 }
 
+bool SortArea::Less(const Key& a, const Key& b) const {
+  if (a.prefix != b.prefix) return a.prefix < b.prefix;
+  if ((a.prefix & 0xFF) != 0) {
+    // Both words have eight bytes or more: the rest decides, up to and with
+    // the shorter word's NUL, which sorts below every word byte.
+    const uint8_t* wa = base_ + a.offset + kOccurrenceHeaderSize;
+    const uint8_t* wb = base_ + b.offset + kOccurrenceHeaderSize;
+    const size_t n = std::min(base_[a.offset], base_[b.offset]) + 1u;
+    for (size_t k = 8; k < n; ++k)
+      if (wa[k] != wb[k]) return wa[k] < wb[k];
+  }
+  return a.document < b.document;
+}
+
 void SortArea::Sort(const ProgressFn& show) {
-  auto greater = [this](uint32_t i, uint32_t j) {
-    const uint8_t* a = base_ + OffsetAt(i);
-    const uint8_t* b = base_ + OffsetAt(j);
-    // Words end in a NUL, which sorts below every word byte: one pass over
-    // the shorter word and its NUL orders both the bytes and the lengths.
-    // Words mostly differ in their first bytes, so a plain loop beats a
-    // library call here.
-    const size_t n = std::min(a[0], b[0]) + 1u;
-    const uint8_t* wa = a + kOccurrenceHeaderSize;
-    const uint8_t* wb = b + kOccurrenceHeaderSize;
-    for (size_t k = 0; k < n; ++k)
-      if (wa[k] != wb[k]) return wa[k] > wb[k];
-    return static_cast<int32_t>(GetLe32(a + 1)) > static_cast<int32_t>(GetLe32(b + 1));
-  };
-  auto swap = [this](uint32_t i, uint32_t j) {
-    uint8_t* a = base_ + 4 * static_cast<size_t>(i);
-    uint8_t* b = base_ + 4 * static_cast<size_t>(j);
-    uint8_t t[4];
-    std::memcpy(t, a, 4);
-    std::memcpy(a, b, 4);
-    std::memcpy(b, t, 4);
-  };
-  CombInsertSort(count_, greater, swap, show);
+  const uint32_t n = count_;
+  keys_.resize(n);
+  std::array<uint32_t, 257> groupStart{};
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t offset = OffsetAt(i);
+    const uint8_t* p = base_ + offset;
+    uint64_t prefix = 0;
+    for (uint32_t k = 0; k < 8; ++k) prefix = prefix << 8 | (k < p[0] ? p[kOccurrenceHeaderSize + k] : 0u);
+    keys_[i] = {prefix, offset, static_cast<int32_t>(GetLe32(p + 1))};
+    ++groupStart[(prefix >> 56) + 1];
+  }
+  for (size_t b = 1; b < groupStart.size(); ++b) groupStart[b] += groupStart[b - 1];
+  grouped_.resize(n);
+  std::array<uint32_t, 256> next{};
+  std::copy_n(groupStart.begin(), next.size(), next.begin());
+  for (const Key& key : keys_) grouped_[next[key.prefix >> 56]++] = key;
+
+  // The groups of one first byte each stand in byte order already; sorting
+  // them one by one gives the progress field its steps.
+  const int last = CombInsertSortLastCount(n);
+  int shown = 0;
+  for (size_t b = 0; b < 256; ++b) {
+    std::sort(grouped_.begin() + groupStart[b], grouped_.begin() + groupStart[b + 1],
+              [this](const Key& x, const Key& y) { return Less(x, y); });
+    const int reached = static_cast<int>(int64_t{last} * groupStart[b + 1] / std::max<uint32_t>(n, 1));
+    while (show && shown < reached) show(++shown);
+  }
+  for (uint32_t i = 0; i < n; ++i) PutLe32(base_ + 4 * static_cast<size_t>(i), grouped_[i].offset);
 }
 
 }  // namespace bvx
