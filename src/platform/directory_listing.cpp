@@ -1,7 +1,11 @@
 #include "platform/directory_listing.h"
 
 #include <dirent.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,11 +22,69 @@ using namespace dos_error;
 namespace {
 
 constexpr size_t kMaxListings = 64;
+constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 bool Older(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Local file systems: every change of theirs passes through this host's
+// kernel, which reports it. A network file system changed by another host
+// reports nothing.
+bool ReportsEveryChange(decltype(statfs::f_type) type) {
+  switch (type) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string UpperOf(std::string_view hostName, bool& exact) { return DosUpper(HostNameToCp437(hostName, exact)); }
+
+auto PlaceOf(std::vector<Listing::Name>& names, const std::string& dos) {
+  return std::lower_bound(names.begin(), names.end(), dos,
+                          [](const Listing::Name& n, const std::string& d) { return n.dos < d; });
+}
+
+// Takes a new entry into the listing when a new scan would give it its own
+// name and leave every other name as it is: its host name is its 8.3 name,
+// which no entry holds (so no alias has to step around it) and no entry's
+// full name matches. False when the listing must be scanned anew instead.
+bool AddName(Listing& listing, const std::string& host) {
+  if (listing.byHost.count(host) != 0) return true;  // a replaced file: the name stays
+  bool exact = false;
+  const std::string upper = UpperOf(host, exact);
+  if (!exact || !IsValidShortName(upper) || host != Cp437NameToHost(upper) || listing.byUpper.count(upper) != 0)
+    return false;
+  listing.names.insert(PlaceOf(listing.names, upper), {host, upper, host[0] == '.'});
+  listing.byUpper.emplace(upper, host);
+  listing.byHost.emplace(host, upper);
+  return true;
+}
+
+// Takes an entry out when no other name depends on it: it holds its own
+// 8.3 name, no alias (with its '~' it could be the name an alias stepped
+// around), and no other entry's full name matches it.
+bool RemoveName(Listing& listing, const std::string& host) {
+  const auto byHost = listing.byHost.find(host);
+  if (byHost == listing.byHost.end() || listing.foldClash) return false;
+  const std::string dos = byHost->second;
+  bool exact = false;
+  if (dos.find('~') != std::string::npos || UpperOf(host, exact) != dos) return false;
+  const auto at = PlaceOf(listing.names, dos);
+  if (at == listing.names.end() || at->host != host) return false;
+  listing.names.erase(at);
+  listing.byUpper.erase(dos);
+  listing.byHost.erase(byHost);
+  return true;
 }
 
 }  // namespace
@@ -34,7 +96,59 @@ std::string JoinHostPath(const std::string& dir, std::string_view name) {
   return path;
 }
 
-const Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptUntrusted) {
+ListingCache::ListingCache() : notify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+ListingCache::~ListingCache() {
+  if (notify_ >= 0) close(notify_);
+}
+
+int ListingCache::Watch(const std::string& hostDir) {
+  struct statfs fs{};
+  if (notify_ < 0 || statfs(hostDir.c_str(), &fs) != 0 || !ReportsEveryChange(fs.f_type)) return -1;
+  const int watch =
+      inotify_add_watch(notify_, hostDir.c_str(), kNameChanges | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+  if (watch >= 0) watched_[watch] = hostDir;
+  return watch;
+}
+
+void ListingCache::ReadReports() {
+  if (notify_ < 0) return;
+  alignas(inotify_event) char buffer[8192];
+  ssize_t got;
+  while ((got = read(notify_, buffer, sizeof buffer)) > 0) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->mask & IN_Q_OVERFLOW) {
+        // Reports were lost: nothing watched can be relied on.
+        for (auto& [dir, listing] : listings_) listing->stale = true;
+        reportsLost_ = true;
+        continue;
+      }
+      const auto dir = watched_.find(event->wd);
+      if (dir == watched_.end()) continue;
+      const bool nameChange = (event->mask & kNameChanges) != 0 && event->len > 0;
+      if (nameChange && std::find(changing_.begin(), changing_.end(), event->wd) != changing_.end()) {
+        reports_.push_back({event->wd, (event->mask & (IN_CREATE | IN_MOVED_TO)) != 0, event->name});
+        continue;
+      }
+      if (const auto listing = listings_.find(dir->second); listing != listings_.end()) listing->second->stale = true;
+      if (event->mask & IN_IGNORED) watched_.erase(dir);
+    }
+  }
+}
+
+void ListingCache::Drop(const std::string& hostDir) { listings_.erase(hostDir); }
+
+void ListingCache::DropAll() {
+  listings_.clear();
+  for (const auto& [watch, dir] : watched_) inotify_rm_watch(notify_, watch);
+  watched_.clear();
+  ReadReports();  // the removals' own reports
+}
+
+const Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptUntrusted, bool* scanned) {
+  if (scanned) *scanned = false;
   struct stat st{};
   if (stat(hostDir.c_str(), &st) != 0) {
     error = errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno);
@@ -44,14 +158,25 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
     error = kPathNotFound;
     return nullptr;
   }
-  auto found = listings_.find(hostDir);
-  if (found != listings_.end()) {
+  if (auto found = listings_.find(hostDir); found != listings_.end()) {
     const Listing& cached = *found->second;
-    if ((cached.trusted || acceptUntrusted) && cached.device == st.st_dev && cached.inode == st.st_ino &&
-        cached.modified.tv_sec == st.st_mtim.tv_sec && cached.modified.tv_nsec == st.st_mtim.tv_nsec)
+    const bool same = cached.device == st.st_dev && cached.inode == st.st_ino;
+    if (cached.watch >= 0) {
+      ReadReports();
+      if (same && !cached.stale) return &cached;
+    } else if ((cached.trusted || acceptUntrusted) && same && cached.modified.tv_sec == st.st_mtim.tv_sec &&
+               cached.modified.tv_nsec == st.st_mtim.tv_nsec) {
       return &cached;
+    }
   }
 
+  // The old listing goes first, so that two of a large directory are
+  // never held at once.
+  listings_.erase(hostDir);
+  if (listings_.size() >= kMaxListings) DropAll();
+  // Reports from before the scan concern the listing it replaces.
+  ReadReports();
+  const int watch = Watch(hostDir);
   // A change made after this moment carries a time at least this one; a
   // listing whose mtime is not clearly older could miss such a change.
   timespec scanStart{};
@@ -68,6 +193,7 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
   timespec margin = st.st_mtim;
   margin.tv_sec += 2;
   listing->trusted = Older(margin, scanStart);
+  listing->watch = watch;
 
   std::vector<HostEntryName> all;
   errno = 0;
@@ -76,7 +202,7 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
     if (name == "." || name == "..") continue;
     HostEntryName entry;
     entry.host = std::string(name);
-    entry.upper = DosUpper(HostNameToCp437(name, entry.exact));
+    entry.upper = UpperOf(name, entry.exact);
     all.push_back(std::move(entry));
   }
   const int readError = errno;
@@ -90,23 +216,70 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
 
   // A name left without a free alias is not shown.
   listing->names.reserve(all.size());
-  for (size_t i = 0; i < all.size(); ++i)
-    if (!dosNames[i].empty()) listing->names.push_back({std::move(all[i].host), std::move(dosNames[i]), false});
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (dosNames[i].empty()) continue;
+    const bool hidden = all[i].host[0] == '.';
+    listing->names.push_back({std::move(all[i].host), std::move(dosNames[i]), hidden});
+  }
   std::sort(listing->names.begin(), listing->names.end(),
             [](const Listing::Name& a, const Listing::Name& b) { return a.dos < b.dos; });
-  for (size_t i = 0; i < listing->names.size(); ++i) {
-    Listing::Name& n = listing->names[i];
-    n.hidden = n.host[0] == '.';
-    listing->byDos.emplace(n.dos, i);
-    listing->byHost.emplace(n.host, i);
+  listing->byUpper.reserve(all.size());
+  listing->byHost.reserve(all.size());
+  for (const Listing::Name& n : listing->names) {
+    listing->byUpper.emplace(n.dos, n.host);
+    listing->byHost.emplace(n.host, n.dos);
+  }
+  for (const Listing::Name& n : listing->names) {
     bool exact = false;
-    listing->byFold.emplace(DosUpper(HostNameToCp437(n.host, exact)), i);
+    const auto [at, added] = listing->byUpper.emplace(UpperOf(n.host, exact), n.host);
+    if (!added && at->second != n.host) listing->foldClash = true;
   }
 
-  if (listings_.size() >= kMaxListings) listings_.clear();
+  if (scanned) *scanned = true;
   auto& slot = listings_[hostDir];
   slot = std::move(listing);
   return slot.get();
+}
+
+void ListingCache::BeforeChange(const std::string& hostDir) {
+  ReadReports();
+  const auto found = listings_.find(hostDir);
+  if (found == listings_.end() || found->second->watch < 0 || found->second->stale) return;
+  const int watch = found->second->watch;
+  if (std::find(changing_.begin(), changing_.end(), watch) == changing_.end()) changing_.push_back(watch);
+}
+
+void ListingCache::AfterChange(const std::string& hostDir, bool done, std::string_view removedHost,
+                               std::string_view addedHost) {
+  ReadReports();
+  const auto found = listings_.find(hostDir);
+  const int watch = found == listings_.end() ? -1 : found->second->watch;
+  const auto changing = std::find(changing_.begin(), changing_.end(), watch);
+  const bool wasChanging = watch >= 0 && changing != changing_.end();
+  if (wasChanging) changing_.erase(changing);
+
+  // Exactly the reports the change makes: a name gone, a name come.
+  std::vector<Report> mine;
+  for (const Report& r : reports_)
+    if (r.watch == watch) mine.push_back(r);
+  std::erase_if(reports_, [watch](const Report& r) { return r.watch == watch; });
+  const bool lost = reportsLost_;
+  if (changing_.empty()) {
+    reports_.clear();
+    reportsLost_ = false;
+  }
+  auto expect = [&mine](bool added, std::string_view name) {
+    if (name.empty()) return true;
+    const auto hit = std::find_if(mine.begin(), mine.end(), [&](const Report& r) { return r.added == added && r.name == name; });
+    if (hit == mine.end()) return false;
+    mine.erase(hit);
+    return true;
+  };
+  bool kept = wasChanging && done && !lost && !found->second->stale && expect(false, removedHost) &&
+              expect(true, addedHost) && mine.empty();
+  if (kept && !removedHost.empty()) kept = RemoveName(*found->second, std::string(removedHost));
+  if (kept && !addedHost.empty()) kept = AddName(*found->second, std::string(addedHost));
+  if (!kept) Drop(hostDir);
 }
 
 int ListingCache::LookUp(const std::string& hostDir, std::string_view component, std::string& hostName) {
@@ -120,21 +293,19 @@ int ListingCache::LookUp(const std::string& hostDir, std::string_view component,
   }
   if (errno != ENOENT) return -DosErrorFromErrno(errno);
   // A listing not yet trusted still answers a hit that the host confirms;
-  // only a miss needs a fresh scan.
+  // only a miss needs a fresh scan, and one scan made just now answers it.
   for (bool acceptUntrusted : {true, false}) {
     int error = 0;
-    const Listing* listing = List(hostDir, error, acceptUntrusted);
+    bool scanned = false;
+    const Listing* listing = List(hostDir, error, acceptUntrusted, &scanned);
     if (listing == nullptr) return -error;
-    const Listing::Name* hit = nullptr;
-    if (auto byDos = listing->byDos.find(upper); byDos != listing->byDos.end())
-      hit = &listing->names[byDos->second];
-    else if (auto byFold = listing->byFold.find(upper); byFold != listing->byFold.end())
-      hit = &listing->names[byFold->second];
-    if (hit && (listing->trusted || lstat(JoinHostPath(hostDir, hit->host).c_str(), &st) == 0)) {
-      hostName = hit->host;
+    const bool current = listing->trusted || listing->watch >= 0;
+    const auto hit = listing->byUpper.find(upper);
+    if (hit != listing->byUpper.end() && (current || lstat(JoinHostPath(hostDir, hit->second).c_str(), &st) == 0)) {
+      hostName = hit->second;
       return 0;
     }
-    if (listing->trusted) break;
+    if (current || scanned) break;
   }
   return -kFileNotFound;
 }
@@ -144,7 +315,7 @@ std::string ListingCache::DosNameOf(const std::string& hostDir, const std::strin
   const Listing* listing = List(hostDir, error, true);
   if (listing == nullptr) return "";
   auto hit = listing->byHost.find(hostName);
-  return hit != listing->byHost.end() ? listing->names[hit->second].dos : "";
+  return hit != listing->byHost.end() ? hit->second : "";
 }
 
 }  // namespace bvx::platform

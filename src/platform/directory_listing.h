@@ -2,11 +2,16 @@
 // cached per directory, and the case-insensitive look-up of one DOS name
 // in a directory.
 //
-// The trust rule: a cached listing is used while the directory's device,
-// inode and modification time are unchanged, but a listing whose scan began
-// less than two seconds after the directory's modification time is not
-// trusted for a miss, since a change in that window could carry the same
-// time (coarse file-system clocks, FAT's 2 seconds).
+// When a cached listing is still the directory's: on local file systems the
+// host reports every change of a watched directory (inotify), so a listing
+// stands while no change was reported, and a change this process makes
+// itself is written into the listing instead of dropping it, where a new
+// scan would give the same names. Elsewhere (network file systems, or no
+// reports to be had) the directory's identity and modification time tell,
+// with the trust rule: a listing whose scan began less than two seconds
+// after the directory's modification time is not trusted for a miss, since
+// a change in that window could carry the same time (coarse file-system
+// clocks, FAT's 2 seconds).
 #pragma once
 
 #include <sys/types.h>
@@ -32,22 +37,43 @@ struct Listing {
   dev_t device = 0;
   ino_t inode = 0;
   timespec modified{};
-  bool trusted = false;  // false when a change could share the cached mtime
+  bool trusted = false;  // by the trust rule; a watched listing is always current
+  int watch = -1;        // the watch reporting the directory's changes, -1 when none
+  bool stale = false;    // a change was reported that the listing does not hold
+  // Some entry's full name in DOS upper case is another entry's 8.3 name;
+  // the one holding the name may not simply go from the listing then.
+  bool foldClash = false;
   std::vector<Name> names;  // sorted by DOS name
-  std::unordered_map<std::string, size_t> byDos;   // 8.3 name or alias
-  std::unordered_map<std::string, size_t> byFold;  // full host name in DOS upper case
-  std::unordered_map<std::string, size_t> byHost;
+  // DOS name, and full host name in DOS upper case, to host name; a DOS
+  // name wins over another entry's full name.
+  std::unordered_map<std::string, std::string> byUpper;
+  std::unordered_map<std::string, std::string> byHost;  // host name to DOS name
 };
 
 class ListingCache {
  public:
+  // Opens the host's change reports; without them every listing goes by
+  // the trust rule.
+  ListingCache();
+  ~ListingCache();
+  ListingCache(const ListingCache&) = delete;
+  ListingCache& operator=(const ListingCache&) = delete;
+
   // The listing of `hostDir`, scanned anew when the directory changed or
   // (unless acceptUntrusted) when the cache could have missed a change.
   // nullptr and `error` (a DOS code) when it cannot be read; the pointer
-  // stays valid until the next call.
-  const Listing* List(const std::string& hostDir, int& error, bool acceptUntrusted);
-  // Drops the listing of a directory this process is about to change.
-  void Forget(const std::string& hostDir) { listings_.erase(hostDir); }
+  // stays valid until the next call. `scanned` tells whether this call
+  // scanned the directory.
+  const Listing* List(const std::string& hostDir, int& error, bool acceptUntrusted, bool* scanned = nullptr);
+
+  // Around a change of `hostDir` by this process (a name made, removed or
+  // renamed): BeforeChange brings its listing up to date; AfterChange
+  // writes the change into it when the host reports exactly that change and
+  // a new scan would give the same names, and drops the listing otherwise
+  // (also when the change failed, `done` false). A name moved between two
+  // directories is one BeforeChange for each, then one AfterChange for each.
+  void BeforeChange(const std::string& hostDir);
+  void AfterChange(const std::string& hostDir, bool done, std::string_view removedHost, std::string_view addedHost);
 
   // The host name that the DOS name `component` (no wildcards) names in
   // `hostDir`: the name as given in upper case when the host has it, else
@@ -60,6 +86,27 @@ class ListingCache {
   std::string DosNameOf(const std::string& hostDir, const std::string& hostName);
 
  private:
+  struct Report {
+    int watch;
+    bool added;  // a name came (made or moved in); otherwise one went
+    std::string name;
+  };
+
+  // Watches `hostDir` when it lies on a file system whose changes the host
+  // reports; the watch, or -1.
+  int Watch(const std::string& hostDir);
+  // Takes the reports the host has queued: a listing whose directory
+  // changed becomes stale, unless this process is changing it itself (the
+  // reports are then kept for AfterChange).
+  void ReadReports();
+  void Drop(const std::string& hostDir);
+  void DropAll();
+
+  int notify_ = -1;  // the inotify descriptor, -1 when the host gives none
+  std::unordered_map<int, std::string> watched_;  // watch -> directory
+  std::vector<int> changing_;                      // watches of directories being changed
+  std::vector<Report> reports_;                    // their reports so far
+  bool reportsLost_ = false;                       // the host's queue overflowed meanwhile
   std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
 };
 

@@ -45,13 +45,13 @@ int HostFiles::Create(std::string_view dosPath) {
   if (!IsValidNewName(last)) return last.empty() ? -kAccessDenied : -kPathNotFound;
   std::string hostName;
   int r = listings_.LookUp(where.hostDir, last, hostName);
-  if (r == -kFileNotFound) {
-    hostName = Cp437NameToHost(DosUpper(last));
-    listings_.Forget(where.hostDir);
-  } else if (r < 0) {
-    return r;
-  }
-  return handles_.Open(JoinHostPath(where.hostDir, hostName), O_RDWR | O_CREAT | O_TRUNC, 2);
+  if (r == 0) return handles_.Open(JoinHostPath(where.hostDir, hostName), O_RDWR | O_CREAT | O_TRUNC, 2);
+  if (r != -kFileNotFound) return r;
+  hostName = Cp437NameToHost(DosUpper(last));
+  listings_.BeforeChange(where.hostDir);
+  const int handle = handles_.Open(JoinHostPath(where.hostDir, hostName), O_RDWR | O_CREAT | O_TRUNC, 2);
+  listings_.AfterChange(where.hostDir, handle >= 0, "", hostName);
+  return handle;
 }
 
 int HostFiles::Open(std::string_view dosPath, int mode) {
@@ -83,8 +83,10 @@ int HostFiles::Delete(std::string_view dosPath) {
   struct stat st{};
   if (lstat(hostPath.c_str(), &st) != 0) return -DosErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return -kAccessDenied;
-  listings_.Forget(where.hostDir);
-  return unlink(hostPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
+  listings_.BeforeChange(where.hostDir);
+  const int result = unlink(hostPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
+  listings_.AfterChange(where.hostDir, result == 0, hostName, "");
+  return result;
 }
 
 int HostFiles::Rename(std::string_view from, std::string_view to) { return Move(from, to, false); }
@@ -106,15 +108,23 @@ int HostFiles::Move(std::string_view from, std::string_view to, bool replace) {
   if (r == 0 && JoinHostPath(target.hostDir, targetName) == sourcePath) return 0;
   if (r == 0 && !replace) return -kAccessDenied;
   if (r != 0 && r != -kFileNotFound) return r;
-  const std::string targetPath =
-      JoinHostPath(target.hostDir, r == 0 ? targetName : Cp437NameToHost(DosUpper(targetLast)));
-  listings_.Forget(source.hostDir);
-  listings_.Forget(target.hostDir);
-  if (replace) {
+  if (r != 0) targetName = Cp437NameToHost(DosUpper(targetLast));
+  const std::string targetPath = JoinHostPath(target.hostDir, targetName);
+  if (replace && r == 0) {
     struct stat st{};
-    if (r == 0 && lstat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return -kAccessDenied;
-    return rename(sourcePath.c_str(), targetPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
+    if (lstat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return -kAccessDenied;
   }
+  const bool oneDirectory = source.hostDir == target.hostDir;
+  listings_.BeforeChange(source.hostDir);
+  if (!oneDirectory) listings_.BeforeChange(target.hostDir);
+  const int result = MoveHost(sourcePath, targetPath, replace);
+  listings_.AfterChange(source.hostDir, result == 0, sourceName, oneDirectory ? targetName : "");
+  if (!oneDirectory) listings_.AfterChange(target.hostDir, result == 0, "", targetName);
+  return result;
+}
+
+int HostFiles::MoveHost(const std::string& sourcePath, const std::string& targetPath, bool replace) {
+  if (replace) return rename(sourcePath.c_str(), targetPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
   if (renameat2(AT_FDCWD, sourcePath.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -DosErrorFromErrno(errno);
   // A file system without the no-replace flag: the look-up above stands in.

@@ -89,6 +89,8 @@ class HostFiles final : public FileSystem {
 
  private:
   int Move(std::string_view from, std::string_view to, bool replace);
+  // The host's rename, refusing an existing target unless `replace`.
+  static int MoveHost(const std::string& sourcePath, const std::string& targetPath, bool replace);
 
   ListingCache listings_;
   DriveMap drives_;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "platform/dos_names.h"
@@ -278,6 +279,52 @@ TEST_F(HostFilesTest, ListingsFollowChangesMadeBehindTheirBack) {
   EXPECT_EQ(ReadAll(host, "C:\\NEU.TXT"), "neu");
   fs::remove(fs::path(root_) / "neu.txt");
   EXPECT_EQ(ReadAll(host, "C:\\NEU.TXT"), "error 2");
+}
+
+// A listing kept up to date through this program's own changes shows what
+// a new scan shows, also where a change moves other names: a real 8.3 name
+// with a '~' that an alias had to step around, an upper-case name that
+// held the 8.3 name against a lower-case one, a name moved between two
+// directories, and a change by another program in between.
+TEST_F(HostFilesTest, ListingsKeptThroughOwnChangesShowWhatANewScanShows) {
+  Touch("Protokoll Januar.txt", "januar");
+  Touch("PRO~AC7C.TXT", "real");  // the alias of "Protokoll Januar.txt" steps on to PRO~AC7D.TXT
+  Touch("README.TXT", "upper");
+  Touch("readme.txt", "lower");
+  Touch("UNTER/X.TXT");
+  HostFiles& host = Host();
+  auto create = [&host](const char* name) {
+    const int h = host.Create(name);
+    if (h >= 0) host.Close(h);
+    return h >= 0 ? 0 : h;
+  };
+  const struct {
+    const char* name;
+    std::function<int()> change;
+  } steps[] = {
+      {"a new 8.3 name", [&] { return create("C:\\NEU.TXT"); }},
+      {"the upper-case holder of README.TXT goes", [&] { return host.Delete("C:\\README.TXT"); }},
+      {"a real name with a '~'", [&] { return create("C:\\ABC~1234.TXT"); }},
+      {"the real name an alias stepped around goes", [&] { return host.Delete("C:\\PRO~AC7C.TXT"); }},
+      {"renamed in the directory", [&] { return host.Rename("C:\\NEU.TXT", "C:\\ALT.TXT"); }},
+      {"replacing an existing file", [&] { return host.Replace("C:\\ALT.TXT", "C:\\README.TXT"); }},
+      {"another program adds a file", [&] { Touch("fremd.txt"); return 0; }},
+      {"moved into a subdirectory", [&] { return host.Rename("C:\\FREMD.TXT", "C:\\UNTER\\FREMD.TXT"); }},
+      {"the real name with a '~' goes", [&] { return host.Delete("C:\\ABC~1234.TXT"); }},
+      {"a file made and removed at once", [&] { create("C:\\KURZ.TXT"); return host.Delete("C:\\KURZ.TXT"); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    Find(host, "C:\\*.*");  // the listings are cached before the change
+    Find(host, "C:\\UNTER\\*.*");
+    ASSERT_EQ(step.change(), 0);
+    HostFiles fresh({{'C', root_}}, root_);
+    EXPECT_EQ(Find(host, "C:\\*.*"), Find(fresh, "C:\\*.*"));
+    EXPECT_EQ(Find(host, "C:\\UNTER\\*.*"), Find(fresh, "C:\\UNTER\\*.*"));
+    for (const std::string& name : Find(fresh, "C:\\*.TXT"))
+      EXPECT_EQ(ReadAll(host, "C:\\" + name), ReadAll(fresh, "C:\\" + name)) << name;
+  }
+  EXPECT_EQ(ReadAll(host, "C:\\README.TXT"), "");  // the file made first, by way of NEU.TXT and ALT.TXT
 }
 
 TEST_F(HostFilesTest, HandlesReadWriteSeekAndCutBack) {
