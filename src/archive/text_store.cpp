@@ -91,8 +91,7 @@ Status DocumentWriter::End(CatalogRecord& record) {
     FlushTailChunk();
     text_.WriteLe16(0);
   }
-  Fail(text_.Flush());
-  Fail(index_.Flush());
+  Fail(text_.status());
   if (!status_.ok()) return status_;
   record.typeWord = typeWord_;
   record.lineCount = lineCount_;
@@ -102,6 +101,12 @@ Status DocumentWriter::End(CatalogRecord& record) {
   record.indexEntries = static_cast<int16_t>(IndexEntriesFor(lineCount_));
   record.indexOffset = indexStart_;
   record.stretchLength = text_.position() - dataOffset_;
+  return status_;
+}
+
+Status DocumentWriter::Flush() {
+  Fail(text_.Flush());
+  Fail(index_.Flush());
   return status_;
 }
 

@@ -280,6 +280,7 @@ class AddTextsRun {
   FileHandle textStore_{dos_};
   FileHandle lineIndex_{dos_};
   std::optional<DocumentWriter> writer_;
+  std::optional<CatalogAppender> appender_;
   std::optional<RunWords> words_;
   std::vector<KnownDocument> known_;
   uint32_t documents_ = 0;
@@ -387,6 +388,7 @@ Status AddTextsRun::Start() {
   }
 
   writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), undo_.textSize, undo_.indexSize);
+  appender_.emplace(dos_, catalog_.Get(), documents_);
   words_.emplace(dos_, system_.work);
   return words_->Create();
 }
@@ -555,7 +557,7 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, Catal
     return status;
   }
   uint32_t number = 0;
-  if (const Status appended = AppendCatalogRecord(dos_, catalog_.Get(), record, number); !appended.ok())
+  if (const Status appended = appender_->Append(record, number); !appended.ok())
     return appended;
   ++documents_;
   ++result_.documentsAdded;
@@ -565,6 +567,10 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, Catal
 }
 
 void AddTextsRun::FinishList() {
+  // The document files are written through buffers that outlast each
+  // document; a write they held back fails here at the latest.
+  if (status_.ok()) status_ = writer_->Flush();
+  if (status_.ok()) status_ = appender_->Flush();
   if (status_.ok()) status_ = words_->Close();
   if (!status_.ok()) {
     if (ShowsWriteError(status_)) LogMessage(texts_.writeError);
