@@ -1,6 +1,7 @@
 #include "indexer/add_texts.h"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -37,6 +38,8 @@ namespace bvx {
 namespace {
 
 constexpr int kNameWidth = 15;
+// Most texts fit it whole, so both passes over them cost one read.
+constexpr uint32_t kSourceBuffer = 64 * 1024;
 constexpr size_t kTailChunk = 2048;
 
 std::string Padded(std::string text, size_t width) {
@@ -66,11 +69,25 @@ struct Texts {
   std::string listUnreadable = platform::Cp437("*** Liste der gewählten Dateien nicht lesbar ***");
 };
 
-std::string Counter(const Texts& texts, uint32_t lines, int64_t words) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, " %u Zeilen, %lld ", lines, static_cast<long long>(words));
-  return buffer + texts.words;
-}
+// " %u Zeilen, %lld Wörter", made after every line of a document, so
+// without a format string.
+class Counter {
+ public:
+  std::string_view Text(const Texts& texts, uint32_t lines, int64_t words) {
+    char* p = buffer_;
+    *p++ = ' ';
+    p = std::to_chars(p, std::end(buffer_), lines).ptr;
+    p = Append(p, " Zeilen, ");
+    p = std::to_chars(p, std::end(buffer_), words).ptr;
+    *p++ = ' ';
+    p = Append(p, texts.words);
+    return {buffer_, static_cast<size_t>(p - buffer_)};
+  }
+
+ private:
+  static char* Append(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
+  char buffer_[64];
+};
 
 // dBase records run-length packed. Six-bit packing ends a line at a CR LF,
 // so a record with CR LF inside would lose its bytes after it; a fill CR LF
@@ -250,9 +267,9 @@ class AddTextsRun {
   // The first pass over the document: everything that can skip or refuse
   // it is found before anything is stored; `typeWord` may change to
   // run-length packing.
-  DocumentCheck CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord);
+  DocumentCheck CheckDocument(ByteReader& bytes, const DetectedKind& detected, uint16_t& typeWord);
   // The second pass: the document's text, words and catalog record.
-  Status StoreDocument(int handle, int kind, uint16_t typeWord, CatalogRecord& record);
+  Status StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord, CatalogRecord& record);
   void FinishList();
   void IndexSteps();
   Status BuildOrderFiles();
@@ -281,6 +298,8 @@ class AddTextsRun {
   FileHandle lineIndex_{dos_};
   std::optional<DocumentWriter> writer_;
   std::optional<CatalogAppender> appender_;
+  ByteReader source_{dos_, -1, 0, kSourceBuffer};  // the document being read
+  Counter counter_;
   std::optional<RunWords> words_;
   std::vector<KnownDocument> known_;
   uint32_t documents_ = 0;
@@ -450,24 +469,28 @@ Status AddTextsRun::AddDocument(const std::string& path) {
     }
   }
 
+  // One buffer for the detection and both passes: a document that fits it
+  // is read from the disk once.
+  ByteReader& bytes = source_;
+  bytes.Reset(file.Get());
   DetectedKind detected;
-  if (!DetectKind(dos_, file.Get(), path, detected).ok()) {
+  if (!DetectKind(bytes, path, detected).ok()) {
     Log(UnreadableText(), LogMode::kEndLine);
     return Status::Ok();
   }
   Log(KindLogText(detected.kind));
 
   uint16_t typeWord = detected.typeWord;
-  switch (CheckDocument(file.Get(), detected, typeWord)) {
+  switch (CheckDocument(bytes, detected, typeWord)) {
     case DocumentCheck::kSkip: return Status::Ok();
     case DocumentCheck::kLineOverflow: return Status::LineOverflow();
     case DocumentCheck::kStore: break;
   }
-  if (dos_.Seek(file.Get(), 0, kSeekStart) != 0) {
+  if (!bytes.SeekTo(0).ok()) {
     Log(UnreadableText(), LogMode::kEndLine);
     return Status::Ok();
   }
-  return StoreDocument(file.Get(), detected.kind, typeWord, record);
+  return StoreDocument(bytes, detected.kind, typeWord, record);
 }
 
 // Reads the whole document before anything is stored: it finds documents
@@ -475,8 +498,8 @@ Status AddTextsRun::AddDocument(const std::string& path) {
 // packing gives every line back exactly. Where it does not (ASCII lines
 // without CR LF, a dBase record with CR LF inside), the document is stored
 // run-length packed, which keeps its bytes.
-DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord) {
-  SourceReader reader(dos_, handle, detected.kind);
+DocumentCheck AddTextsRun::CheckDocument(ByteReader& bytes, const DetectedKind& detected, uint16_t& typeWord) {
+  SourceReader reader(bytes, detected.kind);
   const HeaderStatus header = reader.ReadHeader();
   if (header != HeaderStatus::kOk) {
     switch (header) {
@@ -515,8 +538,8 @@ DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detecte
   return DocumentCheck::kStore;
 }
 
-Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, CatalogRecord& record) {
-  SourceReader reader(dos_, handle, kind);
+Status AddTextsRun::StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord, CatalogRecord& record) {
+  SourceReader reader(bytes, kind);
   // The file changed between the two passes, or could no longer be read:
   // its words may already be in the buckets, so the run cannot go on.
   Status status = reader.ReadHeader() == HeaderStatus::kOk ? Status::Ok() : Status::ReadFailed();
@@ -537,7 +560,7 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, Catal
     }
     ++lines;
     if (status = words_->AddLine(bytes); !status.ok()) break;
-    Log(Counter(texts_, lines, words_->DocumentWords()), LogMode::kOverwrite);
+    Log(counter_.Text(texts_, lines, words_->DocumentWords()), LogMode::kOverwrite);
     if ((lines & 1023) == 0) view_.Refresh();
   }
   if (lines == 0) firstLine_.clear();
@@ -562,7 +585,7 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, Catal
   ++documents_;
   ++result_.documentsAdded;
   result_.wordsCounted += words_->DocumentWords();
-  Log(Counter(texts_, lines, words_->DocumentWords()), LogMode::kEndLine);
+  Log(counter_.Text(texts_, lines, words_->DocumentWords()), LogMode::kEndLine);
   return Status::Ok();
 }
 

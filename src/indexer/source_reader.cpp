@@ -1,6 +1,7 @@
 #include "indexer/source_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -26,8 +27,7 @@ std::string LineOverflowText() {
 
 std::string UnreadableText() { return "*** Datei nicht lesbar ***"; }
 
-SourceReader::SourceReader(Dos& dos, int handle, int kind)
-    : kind_(kind), reader_(dos, handle) {}
+SourceReader::SourceReader(ByteReader& bytes, int kind) : kind_(kind), reader_(bytes) {}
 
 bool SourceReader::TakeHeaderBytes(uint32_t count) {
   size_t before = header_.size();
@@ -236,17 +236,21 @@ LineStatus SourceReader::NextAsciiLine() {
   if (finished_) return LineStatus::kEnd;
   line_.clear();
   for (;;) {
-    int c = reader_.Next();
-    if (c < 0) {
+    const std::span<const uint8_t> ahead = reader_.Buffered();
+    if (ahead.empty()) {
       finished_ = true;  // the bytes so far, possibly none, are the last line
       return LineStatus::kLine;
     }
-    if (line_.size() == kMaxAsciiLine) {
+    const auto* lineFeed = static_cast<const uint8_t*>(std::memchr(ahead.data(), 0x0A, ahead.size()));
+    const size_t take = lineFeed ? static_cast<size_t>(lineFeed - ahead.data()) + 1 : ahead.size();
+    if (line_.size() + take > kMaxAsciiLine) {
+      // The byte after the 4096th is there: the line overflows.
       finished_ = true;
       return LineStatus::kOverflow;
     }
-    line_.push_back(static_cast<uint8_t>(c));
-    if (c == 0x0A) return LineStatus::kLine;
+    line_.insert(line_.end(), ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(take));
+    reader_.Take(static_cast<uint32_t>(take));
+    if (lineFeed) return LineStatus::kLine;
   }
 }
 
