@@ -53,7 +53,8 @@ int HandleTable::Open(const std::string& hostPath, int flags, int mode) {
     close(fd);
     return -kAccessDenied;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // A regular file ignores the flag; a device (a printer port) blocks as usual.
+  if (S_ISCHR(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (slot == files_.size()) files_.emplace_back();
   files_[slot] = std::make_unique<OpenFile>();
   files_[slot]->fd = fd;

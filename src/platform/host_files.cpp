@@ -57,6 +57,15 @@ int HostFiles::Create(std::string_view dosPath) {
 int HostFiles::Open(std::string_view dosPath, int mode) {
   static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
   if (mode < 0 || mode > 2) return -kInvalidFunction;
+  Location where;
+  std::string last;
+  if (int r = drives_.ResolveParent(dosPath, where, last); r < 0) return r;
+  // The name as given in upper case is the one a look-up tries first; an
+  // open of it that finds the file spares the look-up's own stat.
+  if (IsValidNewName(last)) {
+    const int handle = handles_.Open(JoinHostPath(where.hostDir, Cp437NameToHost(DosUpper(last))), kFlags[mode], mode);
+    if (handle != -kFileNotFound) return handle;
+  }
   std::string hostPath;
   if (int r = drives_.ResolvePath(dosPath, true, hostPath); r < 0) return r;
   return handles_.Open(hostPath, kFlags[mode], mode);
@@ -115,6 +124,7 @@ int HostFiles::Move(std::string_view from, std::string_view to, bool replace) {
     if (lstat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return -kAccessDenied;
   }
   const bool oneDirectory = source.hostDir == target.hostDir;
+  drives_.ForgetResolutions();  // the name moved may be a directory's
   listings_.BeforeChange(source.hostDir);
   if (!oneDirectory) listings_.BeforeChange(target.hostDir);
   const int result = MoveHost(sourcePath, targetPath, replace);

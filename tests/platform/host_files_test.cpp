@@ -205,6 +205,22 @@ TEST_F(HostFilesTest, AMissingOrUnreadableDriveDirectoryIsNotReady) {
 
 // Root reads every directory, so the program runs here in a child that
 // has given root up (as nobody) when the tests run as root.
+// Directories once resolved are remembered; a drive whose directory goes
+// away while the program runs still answers as a drive without a disk, and
+// one that comes back is read anew.
+TEST_F(HostFilesTest, ADriveThatGoesAwayAfterUseIsNotReady) {
+  Touch("usb/X.TXT", "x");
+  Touch("usb/Sub/Y.TXT", "y");
+  HostFiles host({{'C', root_}, {'D', root_ + "/usb"}}, root_);
+  EXPECT_EQ(ReadAll(host, "D:\\X.TXT"), "x");
+  EXPECT_EQ(ReadAll(host, "D:\\SUB\\Y.TXT"), "y");
+  fs::remove_all(root_ + "/usb");
+  EXPECT_EQ(ReadAll(host, "D:\\X.TXT"), "error 83");
+  EXPECT_EQ(ReadAll(host, "D:\\SUB\\Y.TXT"), "error 83");
+  Touch("usb/SUB/Y.TXT", "wieder");
+  EXPECT_EQ(ReadAll(host, "D:\\SUB\\Y.TXT"), "wieder");
+}
+
 TEST_F(HostFilesTest, AnUnreadableDriveDirectoryIsNotReady) {
   fs::create_directory(root_ + "/gesperrt");
   chmod((root_ + "/gesperrt").c_str(), 0);
