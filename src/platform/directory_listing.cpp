@@ -47,11 +47,25 @@ bool ReportsEveryChange(decltype(statfs::f_type) type) {
   }
 }
 
-std::string UpperOf(std::string_view hostName, bool& exact) { return DosUpper(HostNameToCp437(hostName, exact)); }
+// A host name in DOS upper case and code page 437; `exact` false when a
+// character had no form there. Names in plain ASCII, nearly all of them,
+// are upper-cased in one step.
+std::string UpperOf(std::string_view hostName, bool& exact) {
+  if (std::all_of(hostName.begin(), hostName.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    exact = true;
+    std::string upper(hostName);
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+  }
+  return DosUpper(HostNameToCp437(hostName, exact));
+}
 
-auto PlaceOf(std::vector<Listing::Name>& names, const std::string& dos) {
-  return std::lower_bound(names.begin(), names.end(), dos,
-                          [](const Listing::Name& n, const std::string& d) { return n.dos < d; });
+// The DOS name the listing gives the entry `host`; empty when it has none.
+std::string_view DosNameIn(const Listing& listing, const std::string& host) {
+  if (const auto other = listing.byHost.find(host); other != listing.byHost.end()) return other->second;
+  const auto same = listing.byUpper.find(host);
+  return same != listing.byUpper.end() && same->second == host ? std::string_view(same->first) : std::string_view();
 }
 
 // Takes a new entry into the listing when a new scan would give it its own
@@ -59,14 +73,13 @@ auto PlaceOf(std::vector<Listing::Name>& names, const std::string& dos) {
 // which no entry holds (so no alias has to step around it) and no entry's
 // full name matches. False when the listing must be scanned anew instead.
 bool AddName(Listing& listing, const std::string& host) {
-  if (listing.byHost.count(host) != 0) return true;  // a replaced file: the name stays
+  if (!DosNameIn(listing, host).empty()) return true;  // a replaced file: the name stays
   bool exact = false;
   const std::string upper = UpperOf(host, exact);
   if (!exact || !IsValidShortName(upper) || host != Cp437NameToHost(upper) || listing.byUpper.count(upper) != 0)
     return false;
-  listing.names.insert(PlaceOf(listing.names, upper), {host, upper, host[0] == '.'});
-  listing.byUpper.emplace(upper, host);
-  listing.byHost.emplace(host, upper);
+  listing.names.push_back({host, upper, host[0] == '.'});
+  listing.byUpper.emplace(upper, host);  // its host name is its DOS name: nothing for byHost
   return true;
 }
 
@@ -74,16 +87,17 @@ bool AddName(Listing& listing, const std::string& host) {
 // 8.3 name, no alias (with its '~' it could be the name an alias stepped
 // around), and no other entry's full name matches it.
 bool RemoveName(Listing& listing, const std::string& host) {
-  const auto byHost = listing.byHost.find(host);
-  if (byHost == listing.byHost.end() || listing.foldClash) return false;
-  const std::string dos = byHost->second;
+  const std::string dos(DosNameIn(listing, host));
   bool exact = false;
-  if (dos.find('~') != std::string::npos || UpperOf(host, exact) != dos) return false;
-  const auto at = PlaceOf(listing.names, dos);
-  if (at == listing.names.end() || at->host != host) return false;
-  listing.names.erase(at);
+  if (dos.empty() || listing.foldClash || dos.find('~') != std::string::npos || UpperOf(host, exact) != dos)
+    return false;
+  const auto at = std::find_if(listing.names.begin(), listing.names.end(),
+                               [&host](const Listing::Name& n) { return n.host == host; });
+  if (at == listing.names.end()) return false;
+  *at = std::move(listing.names.back());
+  listing.names.pop_back();
   listing.byUpper.erase(dos);
-  listing.byHost.erase(byHost);
+  listing.byHost.erase(host);
   return true;
 }
 
@@ -211,28 +225,26 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
     error = DosErrorFromErrno(readError);
     return nullptr;
   }
-  std::sort(all.begin(), all.end(), [](const HostEntryName& a, const HostEntryName& b) { return a.host < b.host; });
-  std::vector<std::string> dosNames = AssignDosNames(all);
+  const std::vector<std::string> dosNames = AssignDosNames(all);
 
-  // A name left without a free alias is not shown.
   listing->names.reserve(all.size());
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (dosNames[i].empty()) continue;
-    const bool hidden = all[i].host[0] == '.';
-    listing->names.push_back({std::move(all[i].host), std::move(dosNames[i]), hidden});
-  }
-  std::sort(listing->names.begin(), listing->names.end(),
-            [](const Listing::Name& a, const Listing::Name& b) { return a.dos < b.dos; });
   listing->byUpper.reserve(all.size());
-  listing->byHost.reserve(all.size());
-  for (const Listing::Name& n : listing->names) {
-    listing->byUpper.emplace(n.dos, n.host);
-    listing->byHost.emplace(n.host, n.dos);
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (dosNames[i].empty()) continue;  // left without a free alias: not shown
+    listing->names.push_back({all[i].host, dosNames[i], all[i].host[0] == '.'});
+    listing->byUpper.emplace(dosNames[i], all[i].host);
+    if (all[i].host != dosNames[i]) listing->byHost.emplace(all[i].host, dosNames[i]);
   }
-  for (const Listing::Name& n : listing->names) {
-    bool exact = false;
-    const auto [at, added] = listing->byUpper.emplace(UpperOf(n.host, exact), n.host);
-    if (!added && at->second != n.host) listing->foldClash = true;
+  // A DOS name wins over another entry's full name; among full names the
+  // first in DOS-name order, as the directory search shows them.
+  std::vector<uint32_t> order;
+  order.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i)
+    if (!dosNames[i].empty() && all[i].upper != dosNames[i]) order.push_back(static_cast<uint32_t>(i));
+  std::sort(order.begin(), order.end(), [&dosNames](uint32_t a, uint32_t b) { return dosNames[a] < dosNames[b]; });
+  for (const uint32_t i : order) {
+    const auto [at, added] = listing->byUpper.emplace(all[i].upper, all[i].host);
+    if (!added && at->second != all[i].host) listing->foldClash = true;
   }
 
   if (scanned) *scanned = true;
@@ -314,8 +326,7 @@ std::string ListingCache::DosNameOf(const std::string& hostDir, const std::strin
   int error = 0;
   const Listing* listing = List(hostDir, error, true);
   if (listing == nullptr) return "";
-  auto hit = listing->byHost.find(hostName);
-  return hit != listing->byHost.end() ? hit->second : "";
+  return std::string(DosNameIn(*listing, hostName));
 }
 
 }  // namespace bvx::platform

@@ -43,11 +43,13 @@ struct Listing {
   // Some entry's full name in DOS upper case is another entry's 8.3 name;
   // the one holding the name may not simply go from the listing then.
   bool foldClash = false;
-  std::vector<Name> names;  // sorted by DOS name
+  std::vector<Name> names;  // in no particular order
   // DOS name, and full host name in DOS upper case, to host name; a DOS
   // name wins over another entry's full name.
   std::unordered_map<std::string, std::string> byUpper;
-  std::unordered_map<std::string, std::string> byHost;  // host name to DOS name
+  // Host name to DOS name, for the entries whose DOS name is not their
+  // host name (most are, and byUpper holds them).
+  std::unordered_map<std::string, std::string> byHost;
 };
 
 class ListingCache {

@@ -49,13 +49,16 @@ int DirectorySearches::First(const std::string& hostDir, bool atRoot, const List
   }
   int dirFd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return -DosErrorFromErrno(errno);
-  for (const Listing::Name& name : listing.names) {
-    if (!MatchesDosPattern(namePattern, name.dos)) continue;
+  std::vector<const Listing::Name*> matching;
+  for (const Listing::Name& name : listing.names)
+    if (MatchesDosPattern(namePattern, name.dos)) matching.push_back(&name);
+  std::sort(matching.begin(), matching.end(), [](const Listing::Name* a, const Listing::Name* b) { return a->dos < b->dos; });
+  for (const Listing::Name* name : matching) {
     struct stat st{};
-    if (fstatat(dirFd, name.host.c_str(), &st, 0) != 0) continue;  // gone, or a dangling link
+    if (fstatat(dirFd, name->host.c_str(), &st, 0) != 0) continue;  // gone, or a dangling link
     FindEntry e;
-    e.name = name.dos;
-    describe(st, name.hidden, faccessat(dirFd, name.host.c_str(), W_OK, AT_EACCESS) == 0, e);
+    e.name = name->dos;
+    describe(st, name->hidden, faccessat(dirFd, name->host.c_str(), W_OK, AT_EACCESS) == 0, e);
     if (wanted(e.attribute)) search->entries.push_back(std::move(e));
   }
   close(dirFd);

@@ -1,6 +1,6 @@
 #include "platform/dos_names.h"
 
-#include <cstring>
+#include <array>
 
 #include "platform/cp437.h"
 
@@ -12,12 +12,26 @@ namespace {
 constexpr unsigned char kLowerUpper[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
                                             {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
 
-unsigned char UpperByte(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
-  for (const auto& pair : kLowerUpper)
-    if (pair[0] == c) return pair[1];
-  return c;
+constexpr std::array<bool, 256> MakeDosNameCharacters() {
+  std::array<bool, 256> allowed{};
+  for (int c = 0x21; c < 0x100; ++c) allowed[c] = c != 0x7F;
+  for (const char* c = "\"*+,./:;<=>?[\\]|"; *c != 0; ++c) allowed[static_cast<unsigned char>(*c)] = false;
+  return allowed;
 }
+
+// The bytes a DOS name may hold (the separators and wildcards not).
+constexpr std::array<bool, 256> kDosNameCharacters = MakeDosNameCharacters();
+
+constexpr std::array<unsigned char, 256> MakeUpperBytes() {
+  std::array<unsigned char, 256> upper{};
+  for (int c = 0; c < 256; ++c) upper[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (const auto& pair : kLowerUpper) upper[pair[0]] = pair[1];
+  return upper;
+}
+
+constexpr std::array<unsigned char, 256> kUpperBytes = MakeUpperBytes();
+
+unsigned char UpperByte(unsigned char c) { return kUpperBytes[c]; }
 
 // The 11-character directory-entry form: name padded to 8, extension to 3.
 // A pattern's '*' becomes '?' up to the end of its part.
@@ -84,9 +98,7 @@ std::string DosUpper(std::string_view name) {
   return upper;
 }
 
-bool IsDosNameCharacter(unsigned char c) {
-  return c > 0x20 && c != 0x7F && std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr;
-}
+bool IsDosNameCharacter(unsigned char c) { return kDosNameCharacters[c]; }
 
 bool IsValidShortName(std::string_view name) {
   size_t dot = name.find('.');
