@@ -59,8 +59,17 @@ void SortArea::Sort(const ProgressFn& show) {
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t offset = OffsetAt(i);
     const uint8_t* p = base_ + offset;
+    const uint32_t length = p[0];
     uint64_t prefix = 0;
-    for (uint32_t k = 0; k < 8; ++k) prefix = prefix << 8 | (k < p[0] ? p[kOccurrenceHeaderSize + k] : 0u);
+    if (offset + kOccurrenceHeaderSize + 8 <= size_) {
+      // Eight bytes at once, the ones past the word masked off.
+      uint8_t bytes[8];
+      std::memcpy(bytes, p + kOccurrenceHeaderSize, 8);
+      for (const uint8_t b : bytes) prefix = prefix << 8 | b;
+      if (length < 8) prefix &= ~uint64_t{0} << (8 * (8 - length));
+    } else {
+      for (uint32_t k = 0; k < 8; ++k) prefix = prefix << 8 | (k < length ? p[kOccurrenceHeaderSize + k] : 0u);
+    }
     keys_[i] = {prefix, offset, static_cast<int32_t>(GetLe32(p + 1))};
     ++groupStart[(prefix >> 56) + 1];
   }

@@ -27,6 +27,7 @@ class AddTextsScreen : public AddTextsView {
  private:
   Screen& screen_;
   std::chrono::steady_clock::time_point lastShown_{};
+  uint32_t texts_ = 0;
 };
 
 // The main-menu function: one adding run shown on `screen`.
