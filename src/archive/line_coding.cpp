@@ -211,6 +211,11 @@ Status PackLine(const uint8_t* line, size_t n, uint16_t typeWord, PackedLine& ou
 
 bool PacksExactly(const uint8_t* line, size_t n, uint16_t typeWord) {
   const int kind = DocumentKind(typeWord);
+  // A line that ends with its only line feed, after a CR: every byte is
+  // coded, the end code last, so no fill code can add anything.
+  if (IsSixBit(typeWord) && FitsOneRecord(n, kind) && n >= 2 && line[n - 2] == 0x0D && line[n - 1] == 0x0A &&
+      std::memchr(line, 0x0A, n - 1) == nullptr)
+    return true;
   if (n > 0 && IsSixBit(typeWord) && FitsOneRecord(n, kind)) {
     size_t codeCount = 0;
     const SixBitLineCodes coded = CountSixBitCodes(line, n, codeCount);

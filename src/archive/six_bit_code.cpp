@@ -29,6 +29,16 @@ constexpr std::array<uint8_t, 256> MakeCodeOfChar() {
 
 constexpr std::array<uint8_t, 256> kCodeOfChar = MakeCodeOfChar();
 
+// The codes that stand for one byte each, blanks not among them: a blank
+// may begin a run that takes two codes.
+constexpr std::array<uint8_t, 256> MakeSingleCodes() {
+  std::array<uint8_t, 256> table = MakeCodeOfChar();
+  table[' '] = 0;
+  return table;
+}
+
+constexpr std::array<uint8_t, 256> kSingleCode = MakeSingleCodes();
+
 }  // namespace
 
 uint8_t SixBitTableCode(uint8_t byte) { return kCodeOfChar[byte]; }
@@ -44,6 +54,11 @@ SixBitLineCodes AppendSixBitCodes(const uint8_t* line, size_t n, std::vector<uin
   size_t i = 0;
   while (i < n) {
     const uint8_t c = line[i];
+    if (const uint8_t code = kSingleCode[c]; code != 0) {  // most bytes of a text
+      *out++ = code;
+      ++i;
+      continue;
+    }
     if (c == ' ') {
       size_t blanks = 1;
       while (i + blanks < n && line[i + blanks] == ' ') ++blanks;
@@ -53,9 +68,7 @@ SixBitLineCodes AppendSixBitCodes(const uint8_t* line, size_t n, std::vector<uin
       if (blanks == 1) *out++ = kSixBitBlank;
       continue;
     }
-    if (kCodeOfChar[c] != 0) {
-      *out++ = kCodeOfChar[c];
-    } else if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
+    if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
       *out++ = kSixBitEnd;
       result = {i + 2, true};
       break;
@@ -75,15 +88,15 @@ SixBitLineCodes CountSixBitCodes(const uint8_t* line, size_t n, size_t& count) {
   size_t i = 0;
   while (i < n) {
     const uint8_t c = line[i];
-    if (c == ' ') {  // a blank run: pairs of codes for 31 each, then one or two codes
+    if (kSingleCode[c] != 0) {
+      ++count;
+      ++i;
+    } else if (c == ' ') {  // a blank run: pairs of codes for 31 each, then one or two codes
       size_t end = i + 1;
       while (end < n && line[end] == ' ') ++end;
       const size_t blanks = end - i;
       count += 2 * (blanks / 31) + std::min<size_t>(blanks % 31, 2);
       i = end;
-    } else if (kCodeOfChar[c] != 0) {
-      ++count;
-      ++i;
     } else if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
       ++count;
       return {i + 2, true};

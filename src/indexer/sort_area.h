@@ -39,13 +39,15 @@ class SortArea {
   std::span<const uint8_t> Record(uint32_t i) const;
 
  private:
-  // A record as the sort sees it: the first eight bytes of its word, high
-  // byte first and padded with zeros, so most comparisons are one integer
-  // comparison.
+  // A record as the sort sees it: the first sixteen bytes of its word,
+  // high byte first and padded with zeros, and its document number with
+  // the sign bit turned over, so that most comparisons are comparisons of
+  // integers and only long words need their records looked at.
   struct Key {
-    uint64_t prefix;
+    uint64_t head;  // word bytes 0..7
+    uint64_t tail;  // word bytes 8..15
     uint32_t offset;
-    int32_t document;
+    uint32_t document;
   };
   bool Less(const Key& a, const Key& b) const;
   uint32_t OffsetAt(uint32_t i) const;
@@ -54,8 +56,8 @@ class SortArea {
   uint32_t size_;
   uint32_t top_;
   uint32_t count_ = 0;
-  std::vector<Key> keys_;     // in table order
-  std::vector<Key> grouped_;  // by the word's first byte, then sorted
+  std::vector<Key> keys_;   // the table's records, then sorted
+  std::vector<Key> other_;  // the records placed by their first byte
 };
 
 }  // namespace bvx

@@ -33,9 +33,9 @@ struct LoadCase {
 };
 
 // Loads sorted in the area come out in record order, whatever their words
-// share: long common beginnings (the first eight bytes decide most
-// comparisons), words of eight and nine bytes, repeats, document numbers
-// with the top bit set. The progress values are those the comb-insertion
+// share: long common beginnings (the keys hold the first sixteen bytes),
+// words around eight and sixteen bytes, repeats, document numbers with the
+// top bit set. The progress values are those the comb-insertion
 // sort shows for as many records.
 TEST(SortArea, LoadsComeOutInRecordOrderWithTheProgressOfTheCombSort) {
   const LoadCase cases[] = {
@@ -44,6 +44,7 @@ TEST(SortArea, LoadsComeOutInRecordOrderWithTheProgressOfTheCombSort) {
       {"short words, many repeats", 3000, "ab", 3},
       {"long words with long common beginnings", 2500, "a\x81", 50},
       {"around eight bytes", 2000, "xy", 10},
+      {"around sixteen bytes", 2000, "xy", 4},
       {"every first byte", 1500, "09az\x84\x94\x81\xE1", 12},
   };
   std::mt19937 rng(4);
@@ -54,6 +55,7 @@ TEST(SortArea, LoadsComeOutInRecordOrderWithTheProgressOfTheCombSort) {
       std::string word(1 + rng() % c.maxLength, ' ');
       for (char& ch : word) ch = c.alphabet[rng() % c.alphabet.size()];
       if (c.maxLength == 50 && i % 2 == 0) word = std::string(30, 'a') + word.substr(0, 20);
+      if (c.maxLength == 4) word = std::string(14, 'x') + word;  // 15 to 18 bytes
       const uint32_t document = rng() % 3 == 0 ? 0x80000000u + rng() % 5 : rng() % 40;
       records.push_back({word, document});
     }
