@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/catalog.h"
@@ -101,12 +102,16 @@ bool HasInnerLineEnd(std::span<const uint8_t> line) {
   return false;
 }
 
-// What a document of the catalog is compared by in the duplicate test.
-struct KnownDocument {
-  std::string fileName;
-  uint32_t dateTime = 0;
-  uint32_t size = 0;
-};
+// What a document of the catalog is compared by in the duplicate test:
+// its file name, time and date, and size in one string, so that the test
+// is one look-up in a set instead of a walk through the whole catalog.
+std::string DuplicateKey(const CatalogRecord& record) {
+  std::string key = record.fileName;
+  const uint32_t numbers[2] = {record.DateTime(), record.fileSize};
+  key.push_back('\0');  // file names hold no NUL
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  return key;
+}
 
 // Everything needed to put the database back as it was before the run,
 // from the run's error path and from the program's clean-up alike.
@@ -301,7 +306,7 @@ class AddTextsRun {
   ByteReader source_{dos_, -1, 0, kSourceBuffer};  // the document being read
   Counter counter_;
   std::optional<RunWords> words_;
-  std::vector<KnownDocument> known_;
+  std::unordered_set<std::string> known_;  // DuplicateKey of the documents from before the run
   uint32_t documents_ = 0;
   std::vector<uint8_t> firstLine_;
 };
@@ -399,7 +404,7 @@ Status AddTextsRun::Start() {
   if (!request_.newDatabase) {
     CatalogReader reader(dos_, catalog_.Get());
     CatalogRecord record;
-    while (reader.Next(record)) known_.push_back({record.fileName, record.DateTime(), record.fileSize});
+    while (reader.Next(record)) known_.insert(DuplicateKey(record));
     if (!reader.status().ok()) {
       Log(texts_.noDatabase, LogMode::kEndLine);
       return reader.status();
@@ -462,12 +467,7 @@ Status AddTextsRun::AddDocument(const std::string& path) {
   record.fileSize = size < 0 ? 0 : static_cast<uint32_t>(size);
   dos_.Seek(file.Get(), 0, kSeekStart);
 
-  for (const KnownDocument& known : known_) {
-    if (known.fileName == record.fileName && known.dateTime == record.DateTime() && known.size == record.fileSize) {
-      if (!AskDuplicate()) return Status::Ok();
-      break;
-    }
-  }
+  if (known_.count(DuplicateKey(record)) != 0 && !AskDuplicate()) return Status::Ok();
 
   // One buffer for the detection and both passes: a document that fits it
   // is read from the disk once.
