@@ -68,18 +68,19 @@ std::string_view DosNameIn(const Listing& listing, const std::string& host) {
   return same != listing.byUpper.end() && same->second == host ? std::string_view(same->first) : std::string_view();
 }
 
-// Takes a new entry into the listing when a new scan would give it its own
-// name and leave every other name as it is: its host name is its 8.3 name,
-// which no entry holds (so no alias has to step around it) and no entry's
-// full name matches. False when the listing must be scanned anew instead.
+// Takes a new entry into the listing when a new scan would give it its 8.3
+// name in upper case and leave every other name as it is: no entry holds
+// or matches that name (so no alias has to step around it, and no other
+// entry could have a better claim to it). False when the listing must be
+// scanned anew instead.
 bool AddName(Listing& listing, const std::string& host) {
   if (!DosNameIn(listing, host).empty()) return true;  // a replaced file: the name stays
   bool exact = false;
   const std::string upper = UpperOf(host, exact);
-  if (!exact || !IsValidShortName(upper) || host != Cp437NameToHost(upper) || listing.byUpper.count(upper) != 0)
-    return false;
+  if (!exact || !IsValidShortName(upper) || listing.byUpper.count(upper) != 0) return false;
   listing.names.push_back({host, upper, host[0] == '.'});
-  listing.byUpper.emplace(upper, host);  // its host name is its DOS name: nothing for byHost
+  listing.byUpper.emplace(upper, host);
+  if (host != upper) listing.byHost.emplace(host, upper);
   return true;
 }
 
@@ -136,20 +137,30 @@ void ListingCache::ReadReports() {
       if (event->mask & IN_Q_OVERFLOW) {
         // Reports were lost: nothing watched can be relied on.
         for (auto& [dir, listing] : listings_) listing->stale = true;
-        reportsLost_ = true;
         continue;
       }
       const auto dir = watched_.find(event->wd);
       if (dir == watched_.end()) continue;
-      const bool nameChange = (event->mask & kNameChanges) != 0 && event->len > 0;
-      if (nameChange && std::find(changing_.begin(), changing_.end(), event->wd) != changing_.end()) {
-        reports_.push_back({event->wd, (event->mask & (IN_CREATE | IN_MOVED_TO)) != 0, event->name});
-        continue;
-      }
-      if (const auto listing = listings_.find(dir->second); listing != listings_.end()) listing->second->stale = true;
+      const auto found = listings_.find(dir->second);
       if (event->mask & IN_IGNORED) watched_.erase(dir);
+      if (found == listings_.end() || found->second->stale) continue;
+      Listing& listing = *found->second;
+      // A name that came or went is written into the listing where a new
+      // scan would give the same names; anything else asks for a new scan.
+      const std::string name = event->len > 0 ? std::string(event->name) : std::string();
+      bool kept = false;
+      if (!name.empty() && (event->mask & (IN_CREATE | IN_MOVED_TO))) kept = AddName(listing, name);
+      if (!name.empty() && (event->mask & (IN_DELETE | IN_MOVED_FROM))) kept = RemoveName(listing, name);
+      if (!kept) listing.stale = true;
     }
   }
+}
+
+void ListingCache::Changed(const std::string& hostDir) {
+  // A watched listing follows the host's reports; another one may miss a
+  // change that shares its directory's time.
+  const auto found = listings_.find(hostDir);
+  if (found != listings_.end() && found->second->watch < 0) Drop(hostDir);
 }
 
 void ListingCache::Drop(const std::string& hostDir) { listings_.erase(hostDir); }
@@ -251,47 +262,6 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
   auto& slot = listings_[hostDir];
   slot = std::move(listing);
   return slot.get();
-}
-
-void ListingCache::BeforeChange(const std::string& hostDir) {
-  ReadReports();
-  const auto found = listings_.find(hostDir);
-  if (found == listings_.end() || found->second->watch < 0 || found->second->stale) return;
-  const int watch = found->second->watch;
-  if (std::find(changing_.begin(), changing_.end(), watch) == changing_.end()) changing_.push_back(watch);
-}
-
-void ListingCache::AfterChange(const std::string& hostDir, bool done, std::string_view removedHost,
-                               std::string_view addedHost) {
-  ReadReports();
-  const auto found = listings_.find(hostDir);
-  const int watch = found == listings_.end() ? -1 : found->second->watch;
-  const auto changing = std::find(changing_.begin(), changing_.end(), watch);
-  const bool wasChanging = watch >= 0 && changing != changing_.end();
-  if (wasChanging) changing_.erase(changing);
-
-  // Exactly the reports the change makes: a name gone, a name come.
-  std::vector<Report> mine;
-  for (const Report& r : reports_)
-    if (r.watch == watch) mine.push_back(r);
-  std::erase_if(reports_, [watch](const Report& r) { return r.watch == watch; });
-  const bool lost = reportsLost_;
-  if (changing_.empty()) {
-    reports_.clear();
-    reportsLost_ = false;
-  }
-  auto expect = [&mine](bool added, std::string_view name) {
-    if (name.empty()) return true;
-    const auto hit = std::find_if(mine.begin(), mine.end(), [&](const Report& r) { return r.added == added && r.name == name; });
-    if (hit == mine.end()) return false;
-    mine.erase(hit);
-    return true;
-  };
-  bool kept = wasChanging && done && !lost && !found->second->stale && expect(false, removedHost) &&
-              expect(true, addedHost) && mine.empty();
-  if (kept && !removedHost.empty()) kept = RemoveName(*found->second, std::string(removedHost));
-  if (kept && !addedHost.empty()) kept = AddName(*found->second, std::string(addedHost));
-  if (!kept) Drop(hostDir);
 }
 
 int ListingCache::LookUp(const std::string& hostDir, std::string_view component, std::string& hostName) {

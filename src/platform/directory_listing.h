@@ -3,10 +3,9 @@
 // in a directory.
 //
 // When a cached listing is still the directory's: on local file systems the
-// host reports every change of a watched directory (inotify), so a listing
-// stands while no change was reported, and a change this process makes
-// itself is written into the listing instead of dropping it, where a new
-// scan would give the same names. Elsewhere (network file systems, or no
+// host reports every change of a watched directory (inotify), by this
+// process or any other, and each is written into the listing where a new
+// scan would give the same names; otherwise the listing is scanned anew. Elsewhere (network file systems, or no
 // reports to be had) the directory's identity and modification time tell,
 // with the trust rule: a listing whose scan began less than two seconds
 // after the directory's modification time is not trusted for a miss, since
@@ -68,14 +67,11 @@ class ListingCache {
   // scanned the directory.
   const Listing* List(const std::string& hostDir, int& error, bool acceptUntrusted, bool* scanned = nullptr);
 
-  // Around a change of `hostDir` by this process (a name made, removed or
-  // renamed): BeforeChange brings its listing up to date; AfterChange
-  // writes the change into it when the host reports exactly that change and
-  // a new scan would give the same names, and drops the listing otherwise
-  // (also when the change failed, `done` false). A name moved between two
-  // directories is one BeforeChange for each, then one AfterChange for each.
-  void BeforeChange(const std::string& hostDir);
-  void AfterChange(const std::string& hostDir, bool done, std::string_view removedHost, std::string_view addedHost);
+  // After this process made, removed or renamed a name in `hostDir`: a
+  // listing that does not follow the host's reports is dropped (a change
+  // can share the directory's time). A watched one learns of the change
+  // from the report.
+  void Changed(const std::string& hostDir);
 
   // The host name that the DOS name `component` (no wildcards) names in
   // `hostDir`: the name as given in upper case when the host has it, else
@@ -88,27 +84,18 @@ class ListingCache {
   std::string DosNameOf(const std::string& hostDir, const std::string& hostName);
 
  private:
-  struct Report {
-    int watch;
-    bool added;  // a name came (made or moved in); otherwise one went
-    std::string name;
-  };
-
   // Watches `hostDir` when it lies on a file system whose changes the host
   // reports; the watch, or -1.
   int Watch(const std::string& hostDir);
-  // Takes the reports the host has queued: a listing whose directory
-  // changed becomes stale, unless this process is changing it itself (the
-  // reports are then kept for AfterChange).
+  // Takes the reports the host has queued, by whichever process the
+  // changes were made, and writes them into the listings (or marks a
+  // listing stale where that would not give what a new scan gives).
   void ReadReports();
   void Drop(const std::string& hostDir);
   void DropAll();
 
   int notify_ = -1;  // the inotify descriptor, -1 when the host gives none
   std::unordered_map<int, std::string> watched_;  // watch -> directory
-  std::vector<int> changing_;                      // watches of directories being changed
-  std::vector<Report> reports_;                    // their reports so far
-  bool reportsLost_ = false;                       // the host's queue overflowed meanwhile
   std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
 };
 

@@ -48,9 +48,8 @@ int HostFiles::Create(std::string_view dosPath) {
   if (r == 0) return handles_.Open(JoinHostPath(where.hostDir, hostName), O_RDWR | O_CREAT | O_TRUNC, 2);
   if (r != -kFileNotFound) return r;
   hostName = Cp437NameToHost(DosUpper(last));
-  listings_.BeforeChange(where.hostDir);
   const int handle = handles_.Open(JoinHostPath(where.hostDir, hostName), O_RDWR | O_CREAT | O_TRUNC, 2);
-  listings_.AfterChange(where.hostDir, handle >= 0, "", hostName);
+  listings_.Changed(where.hostDir);
   return handle;
 }
 
@@ -92,9 +91,8 @@ int HostFiles::Delete(std::string_view dosPath) {
   struct stat st{};
   if (lstat(hostPath.c_str(), &st) != 0) return -DosErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return -kAccessDenied;
-  listings_.BeforeChange(where.hostDir);
   const int result = unlink(hostPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
-  listings_.AfterChange(where.hostDir, result == 0, hostName, "");
+  listings_.Changed(where.hostDir);
   return result;
 }
 
@@ -123,13 +121,10 @@ int HostFiles::Move(std::string_view from, std::string_view to, bool replace) {
     struct stat st{};
     if (lstat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return -kAccessDenied;
   }
-  const bool oneDirectory = source.hostDir == target.hostDir;
   drives_.ForgetResolutions();  // the name moved may be a directory's
-  listings_.BeforeChange(source.hostDir);
-  if (!oneDirectory) listings_.BeforeChange(target.hostDir);
   const int result = MoveHost(sourcePath, targetPath, replace);
-  listings_.AfterChange(source.hostDir, result == 0, sourceName, oneDirectory ? targetName : "");
-  if (!oneDirectory) listings_.AfterChange(target.hostDir, result == 0, "", targetName);
+  listings_.Changed(source.hostDir);
+  listings_.Changed(target.hostDir);
   return result;
 }
 

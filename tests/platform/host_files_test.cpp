@@ -297,12 +297,12 @@ TEST_F(HostFilesTest, ListingsFollowChangesMadeBehindTheirBack) {
   EXPECT_EQ(ReadAll(host, "C:\\NEU.TXT"), "error 2");
 }
 
-// A listing kept up to date through this program's own changes shows what
-// a new scan shows, also where a change moves other names: a real 8.3 name
-// with a '~' that an alias had to step around, an upper-case name that
-// held the 8.3 name against a lower-case one, a name moved between two
-// directories, and a change by another program in between.
-TEST_F(HostFilesTest, ListingsKeptThroughOwnChangesShowWhatANewScanShows) {
+// A listing kept up to date through the changes the host reports shows
+// what a new scan shows, also where a change moves other names: a real 8.3
+// name with a '~' that an alias had to step around, an upper-case name
+// that held the 8.3 name against a lower-case one, a name moved between
+// two directories, and changes by another program in between.
+TEST_F(HostFilesTest, ListingsKeptThroughReportedChangesShowWhatANewScanShows) {
   Touch("Protokoll Januar.txt", "januar");
   Touch("PRO~AC7C.TXT", "real");  // the alias of "Protokoll Januar.txt" steps on to PRO~AC7D.TXT
   Touch("README.TXT", "upper");
@@ -325,6 +325,10 @@ TEST_F(HostFilesTest, ListingsKeptThroughOwnChangesShowWhatANewScanShows) {
       {"renamed in the directory", [&] { return host.Rename("C:\\NEU.TXT", "C:\\ALT.TXT"); }},
       {"replacing an existing file", [&] { return host.Replace("C:\\ALT.TXT", "C:\\README.TXT"); }},
       {"another program adds a file", [&] { Touch("fremd.txt"); return 0; }},
+      {"and the upper-case form of its name", [&] { Touch("FREMD.TXT", "fremd"); return 0; }},
+      {"another program adds an 8.3 file", [&] { Touch("FREMD2.TXT"); return 0; }},
+      {"another program adds a long name", [&] { Touch("Ein langer Name.txt"); return 0; }},
+      {"another program removes it", [&] { return fs::remove(fs::path(root_) / "FREMD2.TXT") ? 0 : -1; }},
       {"moved into a subdirectory", [&] { return host.Rename("C:\\FREMD.TXT", "C:\\UNTER\\FREMD.TXT"); }},
       {"the real name with a '~' goes", [&] { return host.Delete("C:\\ABC~1234.TXT"); }},
       {"a file made and removed at once", [&] { create("C:\\KURZ.TXT"); return host.Delete("C:\\KURZ.TXT"); }},
@@ -339,6 +343,12 @@ TEST_F(HostFilesTest, ListingsKeptThroughOwnChangesShowWhatANewScanShows) {
     EXPECT_EQ(Find(host, "C:\\UNTER\\*.*"), Find(fresh, "C:\\UNTER\\*.*"));
     for (const std::string& name : Find(fresh, "C:\\*.TXT"))
       EXPECT_EQ(ReadAll(host, "C:\\" + name), ReadAll(fresh, "C:\\" + name)) << name;
+    for (const std::string& name : HostNames()) {  // host names to DOS names, as the command line maps them
+      std::string kept, scanned;
+      EXPECT_EQ(host.CommandLinePathToDos(root_ + "/" + name, kept), 0);
+      EXPECT_EQ(fresh.CommandLinePathToDos(root_ + "/" + name, scanned), 0);
+      EXPECT_EQ(kept, scanned) << name;
+    }
   }
   EXPECT_EQ(ReadAll(host, "C:\\README.TXT"), "");  // the file made first, by way of NEU.TXT and ALT.TXT
 }
