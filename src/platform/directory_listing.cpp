@@ -23,6 +23,7 @@ namespace {
 
 constexpr size_t kMaxListings = 64;
 constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr uint32_t kEntryChanges = IN_ATTRIB | IN_MODIFY;  // what a directory search describes
 
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
@@ -121,7 +122,7 @@ int ListingCache::Watch(const std::string& hostDir) {
   struct statfs fs{};
   if (notify_ < 0 || statfs(hostDir.c_str(), &fs) != 0 || !ReportsEveryChange(fs.f_type)) return -1;
   const int watch =
-      inotify_add_watch(notify_, hostDir.c_str(), kNameChanges | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+      inotify_add_watch(notify_, hostDir.c_str(), kNameChanges | kEntryChanges | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
   if (watch >= 0) watched_[watch] = hostDir;
   return watch;
 }
@@ -145,9 +146,12 @@ void ListingCache::ReadReports() {
       if (event->mask & IN_IGNORED) watched_.erase(dir);
       if (found == listings_.end() || found->second->stale) continue;
       Listing& listing = *found->second;
+      const std::string name = event->len > 0 ? std::string(event->name) : std::string();
+      if (!name.empty()) listing.described.erase(name);
+      if (!name.empty() && (event->mask & kNameChanges) == 0) continue;  // an entry written or changed
+      if (name.empty() && (event->mask & kEntryChanges) != 0) continue;  // the directory's own time or mode
       // A name that came or went is written into the listing where a new
       // scan would give the same names; anything else asks for a new scan.
-      const std::string name = event->len > 0 ? std::string(event->name) : std::string();
       bool kept = false;
       if (!name.empty() && (event->mask & (IN_CREATE | IN_MOVED_TO))) kept = AddName(listing, name);
       if (!name.empty() && (event->mask & (IN_DELETE | IN_MOVED_FROM))) kept = RemoveName(listing, name);
@@ -172,7 +176,7 @@ void ListingCache::DropAll() {
   ReadReports();  // the removals' own reports
 }
 
-const Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptUntrusted, bool* scanned) {
+Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptUntrusted, bool* scanned) {
   if (scanned) *scanned = false;
   struct stat st{};
   if (stat(hostDir.c_str(), &st) != 0) {
@@ -184,7 +188,7 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
     return nullptr;
   }
   if (auto found = listings_.find(hostDir); found != listings_.end()) {
-    const Listing& cached = *found->second;
+    Listing& cached = *found->second;
     const bool same = cached.device == st.st_dev && cached.inode == st.st_ino;
     if (cached.watch >= 0) {
       ReadReports();

@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dos_time.h"
+
 namespace bvx::platform {
 
 // `dir` and `name` joined by one '/'.
@@ -49,6 +51,17 @@ struct Listing {
   // Host name to DOS name, for the entries whose DOS name is not their
   // host name (most are, and byUpper holds them).
   std::unordered_map<std::string, std::string> byHost;
+
+  // What a directory search told of an entry (attribute, time, size), by
+  // host name: in a watched listing it stands until a change of the entry
+  // is reported, so searching the same directory again asks the host
+  // nothing more.
+  struct Description {
+    uint8_t attribute = 0;
+    DosDateTime stamp;
+    uint32_t size = 0;
+  };
+  std::unordered_map<std::string, Description> described;
 };
 
 class ListingCache {
@@ -65,7 +78,7 @@ class ListingCache {
   // nullptr and `error` (a DOS code) when it cannot be read; the pointer
   // stays valid until the next call. `scanned` tells whether this call
   // scanned the directory.
-  const Listing* List(const std::string& hostDir, int& error, bool acceptUntrusted, bool* scanned = nullptr);
+  Listing* List(const std::string& hostDir, int& error, bool acceptUntrusted, bool* scanned = nullptr);
 
   // After this process made, removed or renamed a name in `hostDir`: a
   // listing that does not follow the host's reports is dropped (a change

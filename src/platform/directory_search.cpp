@@ -21,7 +21,7 @@ constexpr size_t kMaxSearches = 16;
 
 }  // namespace
 
-int DirectorySearches::First(const std::string& hostDir, bool atRoot, const Listing& listing,
+int DirectorySearches::First(const std::string& hostDir, bool atRoot, Listing& listing,
                              std::string_view namePattern, uint8_t attributeMask, uint32_t& searchId,
                              FindEntry& entry) {
   const uint8_t hiddenBits = kAttributeHidden | kAttributeSystem | kAttributeDirectory;
@@ -53,12 +53,21 @@ int DirectorySearches::First(const std::string& hostDir, bool atRoot, const List
   for (const Listing::Name& name : listing.names)
     if (MatchesDosPattern(namePattern, name.dos)) matching.push_back(&name);
   std::sort(matching.begin(), matching.end(), [](const Listing::Name* a, const Listing::Name* b) { return a->dos < b->dos; });
+  const bool keep = listing.watch >= 0;
   for (const Listing::Name* name : matching) {
-    struct stat st{};
-    if (fstatat(dirFd, name->host.c_str(), &st, 0) != 0) continue;  // gone, or a dangling link
     FindEntry e;
     e.name = name->dos;
-    describe(st, name->hidden, faccessat(dirFd, name->host.c_str(), W_OK, AT_EACCESS) == 0, e);
+    if (const auto known = keep ? listing.described.find(name->host) : listing.described.end();
+        known != listing.described.end()) {
+      e.attribute = known->second.attribute;
+      e.stamp = known->second.stamp;
+      e.size = known->second.size;
+    } else {
+      struct stat st{};
+      if (fstatat(dirFd, name->host.c_str(), &st, 0) != 0) continue;  // gone, or a dangling link
+      describe(st, name->hidden, faccessat(dirFd, name->host.c_str(), W_OK, AT_EACCESS) == 0, e);
+      if (keep) listing.described[name->host] = {e.attribute, e.stamp, e.size};
+    }
     if (wanted(e.attribute)) search->entries.push_back(std::move(e));
   }
   close(dirFd);

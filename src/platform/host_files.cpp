@@ -142,7 +142,7 @@ int HostFiles::FindFirst(std::string_view pattern, uint8_t attributeMask, uint32
   if (int r = drives_.ResolveParent(pattern, where, namePattern); r < 0) return r;
   if (namePattern.empty()) return -kPathNotFound;
   int error = 0;
-  const Listing* listing = listings_.List(where.hostDir, error, false);
+  Listing* listing = listings_.List(where.hostDir, error, false);
   if (listing == nullptr) return -(error == kFileNotFound ? kPathNotFound : error);
   return searches_.First(where.hostDir, where.atRoot, *listing, namePattern, attributeMask, searchId, entry);
 }

@@ -284,6 +284,36 @@ TEST_F(HostFilesTest, SearchHandsOutOneSnapshotInNameOrder) {
   EXPECT_EQ(host.FindNext(second, b), -kNoMoreFiles);
 }
 
+// A search again of the same directory gives what the host gives now:
+// sizes and times changed by this program or by another since the first
+// search are seen.
+TEST_F(HostFilesTest, ASearchAgainShowsWhatChangedSinceTheFirst) {
+  Touch("A.TXT", "a");
+  Touch("B.TXT", "bb");
+  HostFiles& host = Host();
+  auto describe = [&host](const char* pattern) {
+    std::vector<std::string> seen;
+    uint32_t id = 0;
+    FindEntry entry;
+    for (int r = host.FindFirst(pattern, 0xFF, id, entry); r == 0; r = host.FindNext(id, entry))
+      seen.push_back(entry.name + ":" + std::to_string(entry.size) + ":" + std::to_string(entry.stamp.date));
+    return seen;
+  };
+  const std::vector<std::string> before = describe("C:\\*.TXT");
+  std::ofstream(fs::path(root_) / "A.TXT", std::ios::app) << "aaa";  // another program writes
+  const int h = host.Open("C:\\B.TXT", 2);                          // this one cuts a file back
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(host.Truncate(h), 0);
+  host.Close(h);
+  const timespec old[2] = {{946684800, 0}, {946684800, 0}};  // and a time set anew
+  ASSERT_EQ(utimensat(AT_FDCWD, (root_ + "/A.TXT").c_str(), old, 0), 0);
+  const std::vector<std::string> after = describe("C:\\*.TXT");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], "A.TXT:4:" + std::to_string(ToDosDateTime(946684800).date));
+  EXPECT_EQ(after[1].substr(0, 8), "B.TXT:0:");
+  EXPECT_EQ(before[1].substr(0, 8), "B.TXT:2:");
+}
+
 TEST_F(HostFilesTest, ListingsFollowChangesMadeBehindTheirBack) {
   Touch("alt.txt", "alt");
   HostFiles& host = Host();
