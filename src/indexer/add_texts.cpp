@@ -458,14 +458,13 @@ Status AddTextsRun::AddDocument(const std::string& path) {
 
   CatalogRecord record;
   record.fileName = fileName;
-  const int32_t stamp = dos_.GetFileTime(file.Get());
-  if (stamp != -1) {
+  int32_t stamp = 0;
+  uint32_t size = 0;
+  if (dos_.GetFileInfo(file.Get(), stamp, size) == 0) {
     record.fileTime = static_cast<uint16_t>(stamp & 0xFFFF);
     record.fileDate = static_cast<uint16_t>(static_cast<uint32_t>(stamp) >> 16);
+    record.fileSize = size;
   }
-  const int32_t size = dos_.Seek(file.Get(), 0, kSeekEnd);
-  record.fileSize = size < 0 ? 0 : static_cast<uint32_t>(size);
-  dos_.Seek(file.Get(), 0, kSeekStart);
 
   if (known_.count(DuplicateKey(record)) != 0 && !AskDuplicate()) return Status::Ok();
 

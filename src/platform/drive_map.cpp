@@ -136,7 +136,8 @@ int DriveMap::CheckRoot(const Location& where) {
   return 0;
 }
 
-int DriveMap::ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent) {
+int DriveMap::ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent,
+                            bool trustRemembered) {
   pathTooLong_ = false;
   if (dosPath.size() > kMaxDosPath) {
     pathTooLong_ = true;
@@ -176,8 +177,9 @@ int DriveMap::ResolveParent(std::string_view dosPath, Location& where, std::stri
   for (const std::string& part : parts) key += '\\' + DosUpper(part);
   if (const auto known = resolved_.find(key); known != resolved_.end()) {
     struct stat st{};
-    if (stat(known->second.hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (trustRemembered || (stat(known->second.hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
       where = known->second;
+      where.unchecked = trustRemembered;
       return 0;
     }
     resolved_.erase(known);

@@ -35,6 +35,7 @@ struct Location {
   int mount = -1;  // index of the mounted prefix, or -1 on a drive
   bool atRoot = true;
   std::string hostDir;
+  bool unchecked = false;  // remembered from before and not checked to be there still
 };
 
 class DriveMap {
@@ -65,8 +66,10 @@ class DriveMap {
   // (which may be empty or a pattern). A drive whose directory cannot be
   // read: -83. A directory once resolved is remembered and only checked to
   // be there still (one stat instead of one per component and two for the
-  // drive).
-  int ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent);
+  // drive); with `trustRemembered` not even that, for a caller that tries
+  // again with a check when the host then finds nothing there.
+  int ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent,
+                    bool trustRemembered = false);
   // Forgets the remembered directories (a directory may have been renamed).
   void ForgetResolutions() { resolved_.clear(); }
   // The host path a DOS path names. With mustExist false the last component

@@ -53,7 +53,9 @@ class FileSystem {
   virtual int Truncate(int handle) = 0;
   // Returns when what was written to the handle is on the medium.
   virtual int Sync(int handle) = 0;
-  virtual int GetFileTime(int handle, DosDateTime& stamp) = 0;
+  // The file's time and its size (a size beyond 32 bits is given as the
+  // largest 32-bit value).
+  virtual int GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) = 0;
   // Also applied again at Close, so writes after it do not change the time.
   virtual int SetFileTime(int handle, DosDateTime stamp) = 0;
   virtual int Delete(std::string_view dosPath) = 0;

@@ -132,12 +132,13 @@ int32_t HandleTable::Seek(int handle, int32_t offset, int origin) {
   return static_cast<int32_t>(target);
 }
 
-int HandleTable::GetFileTime(int handle, DosDateTime& stamp) {
+int HandleTable::GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) {
   const OpenFile* file = Find(handle);
   if (!file) return -kInvalidHandle;
   struct stat st{};
   if (fstat(file->fd, &st) != 0) return -DosErrorFromErrno(errno);
   stamp = ToDosDateTime(st.st_mtim.tv_sec);
+  size = static_cast<uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
   return 0;
 }
 

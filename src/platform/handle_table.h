@@ -41,7 +41,7 @@ class HandleTable {
   int32_t Seek(int handle, int32_t offset, int origin);  // the new position
   int Truncate(int handle);  // the length becomes the current position
   int Sync(int handle);
-  int GetFileTime(int handle, DosDateTime& stamp);
+  int GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size);
   // Also applied again at Close, so writes after it do not change the time.
   int SetFileTime(int handle, DosDateTime stamp);
 

@@ -58,12 +58,13 @@ int HostFiles::Open(std::string_view dosPath, int mode) {
   if (mode < 0 || mode > 2) return -kInvalidFunction;
   Location where;
   std::string last;
-  if (int r = drives_.ResolveParent(dosPath, where, last); r < 0) return r;
+  if (int r = drives_.ResolveParent(dosPath, where, last, true); r < 0) return r;
   // The name as given in upper case is the one a look-up tries first; an
-  // open of it that finds the file spares the look-up's own stat.
+  // open of it that finds the file spares the look-up's own stat (and the
+  // check that a remembered directory is there still).
   if (IsValidNewName(last)) {
     const int handle = handles_.Open(JoinHostPath(where.hostDir, Cp437NameToHost(DosUpper(last))), kFlags[mode], mode);
-    if (handle != -kFileNotFound) return handle;
+    if (handle != -kFileNotFound && !(where.unchecked && handle == -kPathNotFound)) return handle;
   }
   std::string hostPath;
   if (int r = drives_.ResolvePath(dosPath, true, hostPath); r < 0) return r;
@@ -78,7 +79,9 @@ int32_t HostFiles::Write(int handle, const void* buffer, uint32_t count) {
 int32_t HostFiles::Seek(int handle, int32_t offset, int origin) { return handles_.Seek(handle, offset, origin); }
 int HostFiles::Truncate(int handle) { return handles_.Truncate(handle); }
 int HostFiles::Sync(int handle) { return handles_.Sync(handle); }
-int HostFiles::GetFileTime(int handle, DosDateTime& stamp) { return handles_.GetFileTime(handle, stamp); }
+int HostFiles::GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) {
+  return handles_.GetFileInfo(handle, stamp, size);
+}
 int HostFiles::SetFileTime(int handle, DosDateTime stamp) { return handles_.SetFileTime(handle, stamp); }
 
 int HostFiles::Delete(std::string_view dosPath) {

@@ -32,7 +32,7 @@ enum class FileOp {
   kSeek,
   kTruncate,
   kSync,
-  kGetFileTime,
+  kGetFileInfo,
   kSetFileTime,
   kDelete,
   kRename,
@@ -92,7 +92,7 @@ class FaultFileSystem final : public platform::FileSystem {
   int32_t Seek(int handle, int32_t offset, int origin) override;
   int Truncate(int handle) override;
   int Sync(int handle) override;
-  int GetFileTime(int handle, platform::DosDateTime& stamp) override;
+  int GetFileInfo(int handle, platform::DosDateTime& stamp, uint32_t& size) override;
   int SetFileTime(int handle, platform::DosDateTime stamp) override;
   int Delete(std::string_view dosPath) override;
   int Rename(std::string_view from, std::string_view to) override;
