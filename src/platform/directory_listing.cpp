@@ -22,6 +22,11 @@ using namespace dos_error;
 namespace {
 
 constexpr size_t kMaxListings = 64;
+// Ending a watch costs the host a pause when the program ends (a few
+// milliseconds, as long as a whole query from the command line): only a
+// directory whose scans cost more is watched, one whose entries fill 32 KB
+// (about a thousand names on ext4).
+constexpr off_t kDirectoryBytesWorthWatching = 32 * 1024;
 constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr uint32_t kEntryChanges = IN_ATTRIB | IN_MODIFY;  // what a directory search describes
 
@@ -203,9 +208,11 @@ Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptU
   // never held at once.
   listings_.erase(hostDir);
   if (listings_.size() >= kMaxListings) DropAll();
-  // Reports from before the scan concern the listing it replaces.
+  // Reports from before the scan concern the listing it replaces; the
+  // watch comes first, so that changes made while the directory is read
+  // are reported.
   ReadReports();
-  const int watch = Watch(hostDir);
+  const int watch = st.st_size >= kDirectoryBytesWorthWatching ? Watch(hostDir) : -1;
   // A change made after this moment carries a time at least this one; a
   // listing whose mtime is not clearly older could miss such a change.
   timespec scanStart{};

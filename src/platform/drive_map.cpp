@@ -36,6 +36,14 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 constexpr size_t kMaxResolved = 64;
 
+// The DOS name of a host entry that needs no listing: a host name that is
+// an 8.3 name in upper case is always its own DOS name. "" otherwise.
+std::string OwnShortName(std::string_view hostName) {
+  bool exact = false;
+  std::string upper = DosUpper(HostNameToCp437(hostName, exact));
+  return exact && IsValidShortName(upper) && Cp437NameToHost(upper) == hostName ? upper : std::string();
+}
+
 }  // namespace
 
 std::optional<std::vector<Drive>> ParseDriveMap(std::string_view text, std::string* error) {
@@ -241,7 +249,8 @@ int DriveMap::HostToDos(const std::string& hostPath, std::string& dosPath) {
     std::string_view part = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (part.empty()) continue;
-    std::string dosName = listings_.DosNameOf(dir, std::string(part));
+    std::string dosName = OwnShortName(part);
+    if (dosName.empty()) dosName = listings_.DosNameOf(dir, std::string(part));
     if (dosName.empty()) {
       // A directory we may pass but not list: only an 8.3 name is certain.
       bool exact = false;
@@ -292,7 +301,8 @@ int DriveMap::CommandLinePathToDos(std::string_view path, std::string& dosPath) 
   if (int r = HostToDos(dir, dosDir); r < 0) return dosDir.size() > kMaxDosPath ? tooLong() : r;
   std::string dosName;
   if (!last.empty()) {
-    dosName = listings_.DosNameOf(dir, last);
+    dosName = OwnShortName(last);
+    if (dosName.empty()) dosName = listings_.DosNameOf(dir, last);
     if (dosName.empty()) {
       bool exact = false;
       dosName = DosUpper(HostNameToCp437(last, exact));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,16 @@ class HostFilesTest : public ::testing::Test {
     int32_t got = host.Read(h, buffer, sizeof buffer);
     host.Close(h);
     return got < 0 ? "read error" : std::string(buffer, static_cast<size_t>(got));
+  }
+
+  // Enough files that the directory's changes are followed through the
+  // host's reports rather than by scanning it again.
+  void FillDirectory() {
+    for (int i = 0; i < 1500; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "F%04d.DAT", i);
+      Touch(name);
+    }
   }
 
   std::string root_;
@@ -288,6 +299,7 @@ TEST_F(HostFilesTest, SearchHandsOutOneSnapshotInNameOrder) {
 // sizes and times changed by this program or by another since the first
 // search are seen.
 TEST_F(HostFilesTest, ASearchAgainShowsWhatChangedSinceTheFirst) {
+  FillDirectory();
   Touch("A.TXT", "a");
   Touch("B.TXT", "bb");
   HostFiles& host = Host();
@@ -299,6 +311,11 @@ TEST_F(HostFilesTest, ASearchAgainShowsWhatChangedSinceTheFirst) {
       seen.push_back(entry.name + ":" + std::to_string(entry.size) + ":" + std::to_string(entry.stamp.date));
     return seen;
   };
+  // Searches with a file of this program's made and removed in between,
+  // as an adding run's picker searches the texts' directory.
+  describe("C:\\*.TXT");
+  ASSERT_EQ(host.Close(host.Create("C:\\ARBEIT.TMP")), 0);
+  ASSERT_EQ(host.Delete("C:\\ARBEIT.TMP"), 0);
   const std::vector<std::string> before = describe("C:\\*.TXT");
   std::ofstream(fs::path(root_) / "A.TXT", std::ios::app) << "aaa";  // another program writes
   const int h = host.Open("C:\\B.TXT", 2);                          // this one cuts a file back
@@ -333,6 +350,7 @@ TEST_F(HostFilesTest, ListingsFollowChangesMadeBehindTheirBack) {
 // that held the 8.3 name against a lower-case one, a name moved between
 // two directories, and changes by another program in between.
 TEST_F(HostFilesTest, ListingsKeptThroughReportedChangesShowWhatANewScanShows) {
+  FillDirectory();
   Touch("Protokoll Januar.txt", "januar");
   Touch("PRO~AC7C.TXT", "real");  // the alias of "Protokoll Januar.txt" steps on to PRO~AC7D.TXT
   Touch("README.TXT", "upper");
@@ -374,6 +392,7 @@ TEST_F(HostFilesTest, ListingsKeptThroughReportedChangesShowWhatANewScanShows) {
     for (const std::string& name : Find(fresh, "C:\\*.TXT"))
       EXPECT_EQ(ReadAll(host, "C:\\" + name), ReadAll(fresh, "C:\\" + name)) << name;
     for (const std::string& name : HostNames()) {  // host names to DOS names, as the command line maps them
+      if (name.ends_with(".DAT")) continue;           // the filling
       std::string kept, scanned;
       EXPECT_EQ(host.CommandLinePathToDos(root_ + "/" + name, kept), 0);
       EXPECT_EQ(fresh.CommandLinePathToDos(root_ + "/" + name, scanned), 0);
