@@ -1,6 +1,7 @@
 #include "archive/source_file.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,31 @@ std::string Beside(std::string_view path, std::string_view extension) {
   return std::string(path.substr(0, dot == std::string_view::npos ? path.size() : dot)) + std::string(extension);
 }
 
+// The first work name beside `path` with one of `extensions` that names
+// neither the target itself, nor `taken`, nor a file that is there: a
+// target called "X.$$E", or a file of the user's that happens to bear a
+// work name, must not be truncated or deleted on the way. "" when every
+// candidate is in use.
+std::string FreeNameBeside(Dos& dos, std::string_view path, std::initializer_list<std::string_view> extensions,
+                           std::string_view taken = {}) {
+  const std::string target = platform::DosUpper(path);
+  for (const std::string_view extension : extensions) {
+    std::string name = Beside(path, extension);
+    const std::string upper = platform::DosUpper(name);
+    if (upper == target || upper == platform::DosUpper(taken)) continue;
+    const int handle = dos.Open(name, kOpenRead);
+    if (handle >= 0) {
+      dos.Close(handle);
+      continue;
+    }
+    // A file that is there but cannot be read is taken; any other failure
+    // (no such file, no such directory, a drive not ready) leaves the name
+    // to Create, which reports the real cause.
+    if (dos.LastError() != kDosAccessDenied) return name;
+  }
+  return {};
+}
+
 }  // namespace
 
 Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
@@ -93,7 +119,9 @@ bool IsPlainFileName(std::string_view name) {
 
 Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
                        std::string_view targetPath, bool storedTime) {
-  const std::string fresh = Beside(targetPath, ".$$E");
+  const std::string fresh = FreeNameBeside(dos, targetPath, {".$$E", ".$$F", ".$$G"});
+  const std::string aside = FreeNameBeside(dos, targetPath, {".$$A", ".$$B", ".$$C"}, fresh);
+  if (fresh.empty() || aside.empty()) return Status::OpenFailed(kDosAccessDenied);
   const int handle = dos.Create(fresh);
   if (handle < 0) return Status::OpenFailed(dos.LastError());
 
@@ -108,7 +136,7 @@ Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogR
     dos.Delete(fresh);
     return status;
   }
-  return ReplaceFile(dos, fresh, targetPath, Beside(targetPath, ".$$A"));
+  return ReplaceFile(dos, fresh, targetPath, aside);
 }
 
 }  // namespace bvx

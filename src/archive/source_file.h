@@ -31,12 +31,13 @@ Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const Cata
 bool IsPlainFileName(std::string_view name);
 
 // Writes the document as the file `targetPath`. The bytes go to a work file
-// beside the target first (the target's name with the extension "$$E"),
-// which takes the target's name only once it is complete and closed, so an
-// older file of that name survives every failure. With `storedTime` the new
+// beside the target first (the target's name with the extension "$$E", or
+// "$$F", "$$G" when that is the target itself or already there), which
+// takes the target's name only once it is complete and closed, so an older
+// file of that name survives every failure, and no other file is touched. With `storedTime` the new
 // file gets the stored DOS date and time. On failure nothing of the new
 // file is left. Damaged (the document is unreadable), OpenFailed (the work
-// file cannot be created), or WriteFailed: dosError() 0 for a full disk,
+// file cannot be created, or every work name is in use), or WriteFailed: dosError() 0 for a full disk,
 // else the DOS code of the failed write, close, time stamp or rename.
 Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
                        std::string_view targetPath, bool storedTime);
