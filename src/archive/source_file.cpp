@@ -8,6 +8,7 @@
 #include "archive/document_kind.h"
 #include "archive/document_reader.h"
 #include "archive/file_replace.h"
+#include "archive/file_set.h"
 #include "archive/line_coding.h"
 #include "dos/dos.h"
 #include "platform/dos_names.h"
@@ -76,7 +77,43 @@ std::string FreeNameBeside(Dos& dos, std::string_view path, std::initializer_lis
   return {};
 }
 
+// The absolute upper-case DOS form of a directory without trailing
+// backslash: "C:" for the root of C, "C:\\A\\B" below it.
+std::string AbsoluteDirectory(Dos& dos, std::string_view directory) {
+  std::string rest = platform::DosUpper(directory);
+  std::string drive;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    drive = rest.substr(0, 2);
+    rest.erase(0, 2);
+    if (!rest.empty() && rest[0] != '\\') rest.insert(0, "\\");
+  } else {
+    drive = std::string{static_cast<char>('A' + dos.CurrentDrive()), ':'};
+    if (rest.empty() || rest[0] != '\\') {
+      const std::string current = platform::DosUpper(dos.CurrentDirectory());
+      rest = (current.empty() ? "" : "\\" + current) + (rest.empty() ? "" : "\\" + rest);
+    }
+  }
+  while (!rest.empty() && rest.back() == '\\') rest.pop_back();
+  return drive + rest;
+}
+
 }  // namespace
+
+bool NamesDatabaseFile(Dos& dos, std::string_view directory, std::string_view name, std::string_view base) {
+  const size_t cut = base.find_last_of("\\:");
+  std::string_view baseDirectory;
+  std::string_view baseName = base;
+  if (cut != std::string_view::npos) {
+    // "C:NAME" and "\\NAME" keep their separator: both stand for a root.
+    baseDirectory = base.substr(0, cut == 0 || base[cut] == ':' ? cut + 1 : cut);
+    baseName = base.substr(cut + 1);
+  }
+  if (AbsoluteDirectory(dos, directory) != AbsoluteDirectory(dos, baseDirectory)) return false;
+  const std::string upperName = platform::DosUpper(name);
+  for (const DbFile file : kRenameOrder)
+    if (upperName == platform::DosUpper(DatabaseFileName(baseName, file))) return true;
+  return false;
+}
 
 Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
                            FileWriter& out) {

@@ -30,6 +30,14 @@ Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const Cata
 // other name could write outside the target.
 bool IsPlainFileName(std::string_view name);
 
+// True when the file `name` in `directory` is one of the ten files of the
+// database `base`: writing it would overwrite what is being read.
+// Directories are compared in their DOS form, case-insensitively, a path
+// without drive or without leading backslash taken from the current drive
+// and directory ("C:" is the root of C); a drive letter that stands for the
+// same host directory as another is not seen through.
+bool NamesDatabaseFile(Dos& dos, std::string_view directory, std::string_view name, std::string_view base);
+
 // Writes the document as the file `targetPath`. The bytes go to a work file
 // beside the target first (the target's name with the extension "$$E", or
 // "$$F", "$$G" when that is the target itself or already there), which
