@@ -165,7 +165,11 @@ Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogR
   FileWriter out(dos, handle);
   Status status = WriteSourceDocument(dos, textHandle, indexHandle, record, out);
   if (status.ok()) status = out.Flush();
-  if (status.ok() && storedTime && dos.SetFileTime(handle, record.fileTime, record.fileDate) != 0)
+  // A stored stamp that names no time (month 0, a damaged record) cannot be
+  // given to the file; the document itself is whole, so it keeps the time
+  // of writing rather than being lost.
+  if (status.ok() && storedTime && dos.SetFileTime(handle, record.fileTime, record.fileDate) != 0 &&
+      dos.LastError() != kDosInvalidFunction)
     status = Status::WriteFailed(dos.LastError());
   // A failed close may lose what the host still buffered: it counts as a write error.
   if (dos.Close(handle) != 0 && status.ok()) status = Status::WriteFailed(dos.LastError());

@@ -83,6 +83,13 @@ TEST_F(SourceFileWrite, WithoutTheStoredTimeTheFileIsStampedNow) {
   EXPECT_NE(static_cast<uint32_t>(stamp), record.DateTime());
 }
 
+TEST_F(SourceFileWrite, AStoredStampThatNamesNoTimeLeavesTheTimeOfWriting) {
+  CatalogRecord undated = record;
+  undated.fileDate = 0;  // month 0
+  ASSERT_TRUE(WriteSourceFile(*sys.dos, text, index, undated, "C:\\ZIEL\\BRIEF.TXT", true).ok());
+  EXPECT_EQ(test::ReadHostFile(sys.root + "/ZIEL/BRIEF.TXT"), kText);
+}
+
 TEST_F(SourceFileWrite, ADamagedDocumentLeavesTheOlderFileAndNoWorkFile) {
   test::WriteHostFile(sys.root + "/ZIEL/BRIEF.TXT", "alter Inhalt");
   CatalogRecord damaged = record;
