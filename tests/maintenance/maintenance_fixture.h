@@ -74,7 +74,8 @@ class MaintenanceFixture : public ::testing::Test {
   std::vector<CatalogRecord> Catalog() { return ReadCatalog(*sys.dos, kBase); }
 
   const std::string kBase = "C:\\ARCHIV";
-  TestSystem sys{"{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}"};  // the final keys of adding runs
+  // The final keys of adding runs; the work memory of a real start.
+  TestSystem sys{"{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}", {}, "", 640000};
 };
 
 }  // namespace bvx::test
