@@ -89,9 +89,13 @@ TEST_F(ExportTest, EveryKindComesBackByteForByteWithItsDate) {
 
 TEST_F(ExportTest, TheListExportsTheMarkedDocumentsAndStartsAgainUnmarked) {
   BuildLetters({"A.TXT", "B.TXT", "C.TXT", "D.TXT"});
-  const test::ScreenRun run = Export("n{DUMP}{DOWN}{ENTER}{DOWN}{DOWN}{ENTER}{UP}{ENTER}{ENTER}{DUMP}{ESC}{DUMP}{ENTER}{DUMP}{ESC}");
+  test::ScreenRun run =
+      Export("{DUMP}n{DUMP}{DOWN}{ENTER}{DOWN}{DOWN}{ENTER}{UP}{ENTER}{ENTER}{DUMP}{ESC}{DUMP}{ENTER}{DUMP}{ESC}");
   ASSERT_FALSE(run.waiting);
-  ASSERT_EQ(run.dumps.size(), 4u);
+  ASSERT_EQ(run.dumps.size(), 5u);
+  EXPECT_EQ(run.dumps[0].Text(23, 13, 46), "Sollen alle Dateien ausgelagert werden (j) -->");
+  EXPECT_EQ(run.dumps[0].header, "=== screen 1 cursor 23,60 shown");
+  run.dumps.erase(run.dumps.begin());
   const test::ScreenDump& list = run.dumps[0];
   EXPECT_EQ(list.Text(1, 46, 29), "Texte aus Datenbank auslagern");
   EXPECT_EQ(list.Text(4, 2, 70), "Datei          Typ       Größe   Zeilen       Datum   Zeit  Kommentar ");
