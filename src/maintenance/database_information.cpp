@@ -36,8 +36,8 @@ uint64_t SizeOf(Dos& dos, const std::string& database, DbFile file) {
   return size < 0 ? 0 : static_cast<uint64_t>(size);
 }
 
-std::string Line(const char* label, const std::string& value, const char* unit = "") {
-  return Cp437(label) + value + unit;
+std::string Line(std::string_view label, const std::string& value, std::string_view unit = {}) {
+  return Cp437(label) + value + std::string(unit);
 }
 
 std::string Number(const char* format, long long value) {
@@ -121,7 +121,7 @@ void InformationScreen::WriteFigures(const DatabaseFigures& f) {
   Write(Line("Kompressionsfaktor                  :        ",
              Number("%3lld", static_cast<long long>(f.CompressionPercent())), " %"));
   Write(Line("Gesamtgröße des Archivs             : ", NumberField(f.archiveBytes),
-             (" Bytes = " + Number("%lld", static_cast<long long>(f.ArchivePercent())) + " %").c_str()));
+             " Bytes = " + Number("%lld", static_cast<long long>(f.ArchivePercent())) + " %"));
   Write(std::string(62, '-'));
 }
 

@@ -1,7 +1,6 @@
 #include "maintenance/export_texts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "archive/catalog.h"
@@ -21,10 +20,9 @@ using platform::Cp437;
 
 bool IsYes(uint16_t key) { return key::Char(key) == 'j' || key::Char(key) == 'J'; }
 
-std::string WithName(const char* format, std::string_view name) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, std::string(name).c_str());
-  return text;
+// "Dokument '<name>'" and what follows it.
+std::string Document(std::string_view name, std::string_view rest) {
+  return "Dokument '" + std::string(name) + "'" + Cp437(rest);
 }
 
 // What the log says after "Dokument '%s' wird erstellt ... " (each fits
@@ -35,6 +33,7 @@ std::string FailureText(const Status& status) {
     case ArchiveCode::kWriteFailed:
       if (status.dosError() == 0) return Cp437("Plattenplatz reicht nicht, ABBRUCH!");
       return Cp437("Schreibfehler, nicht erstellt!");
+    case ArchiveCode::kReadFailed: return Cp437("Lesefehler, nicht erstellt!");
     default: return Cp437("Text beschädigt, nicht erstellt!");
   }
 }
@@ -170,16 +169,15 @@ bool Export::ExportDocument(const CatalogRecord& record) {
   // The name comes from the database: only a plain name may be joined to
   // the target, and never one of the files being read.
   if (!IsPlainFileName(name)) {
-    LogLine(screen_, WithName(Cp437("Dokument '%s': unzulässiger Dateiname, übersprungen").c_str(), name), kLogEndLine);
+    LogLine(screen_, Document(name, ": unzulässiger Dateiname, übersprungen"), kLogEndLine);
     return true;
   }
   if (NamesDatabaseFile(dos_, system_.textDir, name, database_)) {
-    LogLine(screen_, WithName(Cp437("Dokument '%s': Datei der Textdatenbank, übersprungen").c_str(), name),
-            kLogEndLine);
+    LogLine(screen_, Document(name, ": Datei der Textdatenbank, übersprungen"), kLogEndLine);
     return true;
   }
   if (!MayOverwrite(name)) return true;
-  LogLine(screen_, WithName("Dokument '%s' wird erstellt ... ", name), kLogContinue);
+  LogLine(screen_, Document(name, " wird erstellt ... "), kLogContinue);
   const Status status = WriteSourceFile(dos_, text_, index_, record, system_.textDir + "\\" + std::string(name), true);
   LogLine(screen_, status.ok() ? "ok." : FailureText(status), kLogEndLine);
   flush_();
@@ -194,7 +192,7 @@ bool Export::MayOverwrite(std::string_view name) {
     dos_.Close(handle);
   else if (dos_.LastError() != kDosAccessDenied)
     return true;
-  LogLine(screen_, WithName(Cp437("Dokument '%s' überschreiben (j)").c_str(), name), kLogOverwrite);
+  LogLine(screen_, Document(name, " überschreiben (j)"), kLogOverwrite);
   screen_.SetCursor(screen_.Log().row, screen_.Log().column);
   screen_.ShowCursor();
   const uint16_t answer = screen_.ReadKeyIntoLast();
