@@ -189,7 +189,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   Screen screen(*console, colour ? kColourScheme : kMonochromeScheme);
-  System system(dos);
+  System system(dos, console->Exit());
   system.work = work;
   system.stationNumber = stationNumber;
   system.driveList = drives;
@@ -207,16 +207,14 @@ int RunProgram(int argc, char** argv) {
     screen.Flush();
     console->Close();
   };
-  if (auto* scripted = dynamic_cast<platform::ScriptedConsole*>(console.get()))
-    scripted->SetExitHook(exitPath);
   platform::InstallTerminationHandlers();
-  platform::SetExitCallback(exitPath);
+  console->Exit().SetExitPath(exitPath);
 
   if (database)
     RunCommandLineQuery(app, *database);
   else
     RunMainMenu(app, stations);
-  platform::SetExitCallback({});
+  console->Exit().SetExitPath(nullptr);
   exitPath();
   return 0;
 }
