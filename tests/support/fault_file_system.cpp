@@ -11,7 +11,7 @@ namespace bvx::test {
 namespace {
 
 constexpr const char* kOpNames[kFileOpKinds] = {
-    "create", "open",   "close",  "read",    "write",      "seek",      "truncate", "sync",
+    "create", "open",   "close",  "read",    "write",      "seek",      "truncate", "sync", "sync directory",
     "get file time", "set file time", "delete", "rename", "replace", "find first", "find next", "any",
 };
 
@@ -165,6 +165,11 @@ int FaultFileSystem::Truncate(int handle) {
 int FaultFileSystem::Sync(int handle) {
   if (int r = Step(FileOp::kSync, HandleTarget(handle)); r < 0) return r;
   return real_.Sync(handle);
+}
+
+int FaultFileSystem::SyncDirectory(std::string_view dosPath) {
+  if (int r = Step(FileOp::kSyncDirectory, dosPath); r < 0) return r;
+  return real_.SyncDirectory(dosPath);
 }
 
 int FaultFileSystem::GetFileTime(int handle, platform::DosDateTime& stamp) {

@@ -32,6 +32,7 @@ enum class FileOp {
   kSeek,
   kTruncate,
   kSync,
+  kSyncDirectory,
   kGetFileTime,
   kSetFileTime,
   kDelete,
@@ -92,6 +93,7 @@ class FaultFileSystem final : public platform::FileSystem {
   int32_t Seek(int handle, int32_t offset, int origin) override;
   int Truncate(int handle) override;
   int Sync(int handle) override;
+  int SyncDirectory(std::string_view dosPath) override;
   int GetFileTime(int handle, platform::DosDateTime& stamp) override;
   int SetFileTime(int handle, platform::DosDateTime stamp) override;
   int Delete(std::string_view dosPath) override;
