@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace bvx::platform {
 namespace {
 
@@ -20,6 +22,18 @@ bool IdentityOf(const std::string& hostPath, FileIdentity& identity) {
   if (stat(hostPath.c_str(), &s) != 0) return false;
   identity = {static_cast<uint64_t>(s.st_dev), static_cast<uint64_t>(s.st_ino)};
   return true;
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = other.fd_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
 }
 
 FileLock::Result FileLock::Take(const std::string& hostPath, Mode mode, bool create, bool wait) {

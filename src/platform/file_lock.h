@@ -34,6 +34,9 @@ class FileLock {
   FileLock() = default;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
+  // The lock moves with the object (a rename hands the new name's lock on).
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
   ~FileLock() { Release(); }
 
   // Locks the file or directory `hostPath`. With `create` a missing file

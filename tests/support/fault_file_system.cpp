@@ -163,13 +163,11 @@ int FaultFileSystem::Truncate(int handle) {
 }
 
 int FaultFileSystem::Sync(int handle) {
-  if (int r = Step(FileOp::kSync, HandleTarget(handle)); r < 0) return r;
-  return real_.Sync(handle);
+  return Step(FileOp::kSync, HandleTarget(handle));
 }
 
 int FaultFileSystem::SyncDirectory(std::string_view dosPath) {
-  if (int r = Step(FileOp::kSyncDirectory, dosPath); r < 0) return r;
-  return real_.SyncDirectory(dosPath);
+  return Step(FileOp::kSyncDirectory, dosPath);
 }
 
 int FaultFileSystem::GetFileTime(int handle, platform::DosDateTime& stamp) {

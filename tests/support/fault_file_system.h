@@ -5,7 +5,9 @@
 // the n-th operation as a crash would, leaving the files exactly as they
 // are on disk. It counts the operations, so a test can first measure how
 // many a run does and then fail each of them in turn. The drive and path
-// queries (HasDrive, ResolvePath, ...) pass through uncounted.
+// queries (HasDrive, ResolvePath, ...) pass through uncounted. Syncs are
+// counted and can fail, but do not wait for the disk: a test stops a
+// process, it does not cut the power, so the files it leaves are the same.
 #pragma once
 
 #include <sys/types.h>
