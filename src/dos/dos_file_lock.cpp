@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dos/dos.h"
-#include "platform/host_files.h"
+#include "platform/file_system.h"
 
 namespace bvx {
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/dos_codes.h"
+
 namespace bvx::test {
 
 namespace {
@@ -163,7 +165,8 @@ int FaultFileSystem::Truncate(int handle) {
 }
 
 int FaultFileSystem::Sync(int handle) {
-  return Step(FileOp::kSync, HandleTarget(handle));
+  if (int r = Step(FileOp::kSync, HandleTarget(handle)); r < 0) return r;
+  return open_.count(handle) != 0 ? 0 : -platform::dos_error::kInvalidHandle;
 }
 
 int FaultFileSystem::SyncDirectory(std::string_view dosPath) {
