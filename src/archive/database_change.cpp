@@ -36,6 +36,12 @@ int64_t LengthOf(Dos& dos, const std::string& path) {
   return size < 0 ? -2 : size;
 }
 
+// True when `step` succeeds at the first or the second try.
+template <typename Step>
+bool Twice(const Step& step) {
+  return step().ok() || step().ok();
+}
+
 }  // namespace
 
 DatabaseChange::DatabaseChange(Dos& dos, std::string_view base) : dos_(dos), base_(base) {}
@@ -56,7 +62,10 @@ DatabaseChange::LockResult DatabaseChange::Lock(const JournalHolder& self, Journ
   }
   JournalContents contents;
   if (ReadJournal(dos_, base_, contents) != JournalState::kRead || !SettleJournal(dos_, base_, contents).ok()) {
-    lock_.Release();  // the journal stays as it is for a later start
+    // A journal this call made holds nothing; any other stays as it is for
+    // a later start.
+    if (lock_.Created()) dos_.Delete(JournalFileName(base_));
+    lock_.Release();
     return LockResult::kFailed;
   }
   start_ = EncodeJournalStart(self);
@@ -136,11 +145,11 @@ Status DatabaseChange::Abandon() {
     Settle();
     return Status::Ok();
   }
-  const Status s = UndoChange(dos_, base_, *plan_);
+  const bool undone = Twice([&] { return UndoChange(dos_, base_, *plan_); });
   plan_.reset();
-  if (!s.ok() || !WriteStart().ok()) {
+  if (!undone || !Twice([&] { return WriteStart(); })) {
     pending_ = true;
-    return s.ok() ? Status::WriteFailed(dos_.LastError()) : s;
+    return Status::WriteFailed(dos_.LastError());
   }
   return Status::Ok();
 }
@@ -157,10 +166,12 @@ void DatabaseChange::Settle() {
 }
 
 void DatabaseChange::Install() {
-  const Status s = CompleteChange(dos_, base_, *plan_);
+  // The steps are idempotent: one that failed (a drive not ready for a
+  // moment) is tried once more before the next start is left to finish it.
+  const bool installed = Twice([&] { return CompleteChange(dos_, base_, *plan_); });
   plan_.reset();
   committed_ = false;
-  if (!s.ok() || !WriteStart().ok()) pending_ = true;
+  if (!installed || !Twice([&] { return WriteStart(); })) pending_ = true;
 }
 
 DatabaseChange::RenameResult DatabaseChange::Rename(std::string_view newName) {

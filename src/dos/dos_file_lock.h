@@ -26,6 +26,7 @@ class DosFileLock {
   void RemoveFile() { lock_.RemoveFile(); }
   void Release() { lock_.Release(); }
   bool Held() const { return lock_.Held(); }
+  bool Created() const { return lock_.Created(); }
 
  private:
   platform::FileLock lock_;

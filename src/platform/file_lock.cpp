@@ -24,13 +24,17 @@ bool IdentityOf(const std::string& hostPath, FileIdentity& identity) {
   return true;
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
+FileLock::FileLock(FileLock&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), created_(other.created_) {
+  other.fd_ = -1;
+}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = other.fd_;
     path_ = std::move(other.path_);
+    created_ = other.created_;
     other.fd_ = -1;
   }
   return *this;
@@ -40,15 +44,25 @@ FileLock::Result FileLock::Take(const std::string& hostPath, Mode mode, bool cre
   Release();
   const int operation = (mode == Mode::kShared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const int fd = create ? open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)
-                          : open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT && !create ? Result::kMissing : Result::kFailed;
+    bool made = false;
+    int fd = -1;
+    if (create) {
+      fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      made = fd >= 0;
+      if (fd < 0 && errno == EEXIST) fd = open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+    } else {
+      fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+      if (errno == ENOENT && create) continue;  // deleted between the two opens
+      return errno == ENOENT && !create ? Result::kMissing : Result::kFailed;
+    }
     int locked;
     while ((locked = flock(fd, operation)) != 0 && errno == EINTR) {
     }
     if (locked != 0) {
       const int err = errno;
-      close(fd);
+      close(fd);  // a file just made is another holder's now: it stays
       return err == EWOULDBLOCK ? Result::kBusy : Result::kFailed;
     }
     // A holder may have deleted the file between our open and our lock:
@@ -59,6 +73,7 @@ FileLock::Result FileLock::Take(const std::string& hostPath, Mode mode, bool cre
     if (fstat(fd, &held) == 0 && namedOk && SameFile(held, named)) {
       fd_ = fd;
       path_ = hostPath;
+      created_ = made;
       return Result::kTaken;
     }
     close(fd);

@@ -52,10 +52,13 @@ class FileLock {
   // Drops the lock; the file stays.
   void Release();
   bool Held() const { return fd_ >= 0; }
+  // True when the lock held is on a file Take created.
+  bool Created() const { return fd_ >= 0 && created_; }
 
  private:
   int fd_ = -1;
   std::string path_;
+  bool created_ = false;
 };
 
 }  // namespace bvx::platform
