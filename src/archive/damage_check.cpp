@@ -106,11 +106,13 @@ class DamageCheck {
   bool CheckPrefixTable() {
     const uint32_t size = Length(DbFile::kPrefixTable);
     std::vector<uint8_t> bytes;
-    if (size < kDatabaseHeaderSize || !ReadWhole(DbFile::kPrefixTable, bytes)) return Damaged(DbFile::kPrefixTable);
+    if (size == 0 || size > kMaxPrefixTableBytes || !ReadWhole(DbFile::kPrefixTable, bytes))
+      return Damaged(DbFile::kPrefixTable);
+    if ((bytes[0] & kCurrentFormatBit) == 0) return false;
+    if (size < kDatabaseHeaderSize) return Damaged(DbFile::kPrefixTable);
     header_ = DecodeDatabaseHeader(bytes.data());
-    if (!header_.CurrentFormat()) return false;
     const uint32_t entries = (size - kDatabaseHeaderSize) / kPrefixEntrySize;
-    if ((size - kDatabaseHeaderSize) % kPrefixEntrySize != 0 || entries == 0 || entries > kMaxPrefixTableEntries)
+    if ((size - kDatabaseHeaderSize) % kPrefixEntrySize != 0 || entries == 0)
       return Damaged(DbFile::kPrefixTable);
     for (uint32_t k = 0; k < entries; ++k) {
       const PrefixEntry e = DecodePrefixEntry(&bytes[kDatabaseHeaderSize + size_t{k} * kPrefixEntrySize]);
@@ -186,15 +188,14 @@ class DamageCheck {
 
 DamageFinding FindDamage(Dos& dos, const OpenDatabaseFiles& files) { return DamageCheck(dos, files).Run(); }
 
-std::string DamageMessage(std::string_view base, DbFile file) {
+std::string DamagedFileText(std::string_view base, DbFile file) {
   const size_t cut = base.find_last_of(":\\/");
   const std::string_view name = cut == std::string_view::npos ? base : base.substr(cut + 1);
-  std::string text = platform::Cp437("Die Textdatenbank ist beschädigt (Datei ");
-  text += name;
-  text += '.';
-  text += Extension(file);
-  text += ')';
-  return text;
+  return "(Datei " + std::string(name) + "." + std::string(Extension(file)) + ")";
+}
+
+std::string DamageMessage(std::string_view base, DbFile file) {
+  return platform::Cp437(kDamagedText) + " " + DamagedFileText(base, file);
 }
 
 }  // namespace bvx

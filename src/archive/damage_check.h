@@ -46,8 +46,14 @@ struct DamageFinding {
 // refuses. A read error counts as damage of the file read.
 DamageFinding FindDamage(Dos& dos, const OpenDatabaseFiles& files);
 
-// "Die Textdatenbank ist beschädigt (Datei BRIEFE.$WX)" for the database
-// `base` (code page 437; the directory is left out so the text fits a line).
+// The refusal of a damaged database, UTF-8 (platform::Cp437 gives the
+// program's form).
+inline constexpr std::string_view kDamagedText = "Die Textdatenbank ist beschädigt";
+// "(Datei BRIEFE.$WX)" for the file of the database `base`: the directory
+// is left out, so the text fits a line.
+std::string DamagedFileText(std::string_view base, DbFile file);
+// Both in one line, code page 437: "Die Textdatenbank ist beschädigt
+// (Datei BRIEFE.$WX)".
 std::string DamageMessage(std::string_view base, DbFile file);
 
 }  // namespace bvx

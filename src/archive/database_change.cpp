@@ -187,7 +187,10 @@ DatabaseChange::RenameResult DatabaseChange::Rename(std::string_view newName) {
     default: return RenameResult::kFailed;
   }
   JournalContents found;
-  if (ReadJournal(dos_, target, found) != JournalState::kRead) return RenameResult::kFailed;
+  if (ReadJournal(dos_, target, found) != JournalState::kRead) {
+    if (targetLock.Created()) dos_.Delete(JournalFileName(target));
+    return RenameResult::kFailed;
+  }
   // A change under way on the new name that no start has settled yet: the
   // name is in use, and its journal stays for the next start.
   if (found.plan || !found.renameTo.empty()) return RenameResult::kNameTaken;
@@ -200,19 +203,20 @@ DatabaseChange::RenameResult DatabaseChange::Rename(std::string_view newName) {
     dos_.Delete(JournalFileName(target));
     return RenameResult::kFailed;
   }
-  Status moved;
+  bool moved;
   {
     DosFileLock installing;
     installing.TakeDirectoryOf(dos_, JournalFileName(base_), Mode::kExclusive, true);
-    moved = CompleteRename(dos_, base_, newName);
-    // A file that cannot move: put back what did, so the set keeps one name.
-    if (!moved.ok() && CompleteRename(dos_, target, std::string_view(base_).substr(DirectoryPrefix(base_).size())).ok()) {
+    moved = Twice([&] { return CompleteRename(dos_, base_, newName); });
+    // A file that will not move: put back what did, so the set keeps one name.
+    const std::string_view oldName = std::string_view(base_).substr(DirectoryPrefix(base_).size());
+    if (!moved && CompleteRename(dos_, target, oldName).ok()) {
       WriteStart();
       dos_.Delete(JournalFileName(target));
       return RenameResult::kFailed;
     }
   }
-  if (!moved.ok()) {
+  if (!moved) {
     pending_ = true;  // the next start completes the rename
     dos_.Delete(JournalFileName(target));
     return RenameResult::kFailed;

@@ -2,6 +2,7 @@
 // handed by reference to the main menu and through it to the modules.
 #pragma once
 
+#include "archive/database_change.h"
 #include "output/printer_driver.h"
 #include "dos/system.h"
 #include "screen/screen.h"
@@ -12,6 +13,10 @@ struct Application {
   Screen& screen;
   System& system;
   const PrinterDriver& printerDriver;
+  // The change lock the running function holds (nullptr between
+  // functions): the exit path gives it back when the program ends inside
+  // the function, so its journal does not stay behind.
+  DatabaseChange* heldChange = nullptr;
 };
 
 }  // namespace bvx

@@ -103,7 +103,10 @@ void RemoveOwnLock(System& system) {
 }
 
 void ShowLockConflict(Screen& screen, const platform::Stations& stations, int station) {
-  std::string user = stations.UserName(station);
+  ShowChangeConflict(screen, stations.UserName(station));
+}
+
+void ShowChangeConflict(Screen& screen, std::string user) {
   // Keep the line inside the box: 43 cells from column 10 to the edge at 53.
   const std::string before = "   '";
   const std::string after = platform::Cp437("' zur Änderung geöffnet!");

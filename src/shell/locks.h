@@ -33,5 +33,8 @@ void RemoveOwnLock(System& system);
 
 // The message box naming the user logged in on `station`; waits for a key.
 void ShowLockConflict(Screen& screen, const platform::Stations& stations, int station);
+// The same box naming `user` (code page 437), who holds the database's
+// change lock.
+void ShowChangeConflict(Screen& screen, std::string user);
 
 }  // namespace bvx

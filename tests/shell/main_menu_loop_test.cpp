@@ -18,6 +18,9 @@ namespace {
 
 using test::TestSystem;
 
+// A prefix table of no words: the header bytes and the closing entry.
+std::string EmptyTable(char byte0, char byte1) { return std::string{byte0, byte1, 0, 0, 0, 0, '\xFF', '\xFF', 0, 0, 0, 0}; }
+
 struct Call {
   int function;
   std::string database;
@@ -31,7 +34,7 @@ struct MenuFixture {
   explicit MenuFixture(std::string_view script, bool installed = true) : t(script) {
     t.Touch("ARCHIV.$DN");
     t.Touch("ARCHIV.$DC");
-    t.Touch("ARCHIV.$MX", std::string{'\x8A', 0, 0, 0, 0, 0});
+    t.Touch("ARCHIV.$MX", EmptyTable('\x8A', 0));
     t.Touch("TEXTE/A.TXT", "a");
     t.Touch("TEXTE/B.TXT", "b");
     t.system->textDir = "C:\\TEXTE";
@@ -136,7 +139,7 @@ TEST(MainMenuLoop, GuardRefusalRunsNothing) {
 
 TEST(MainMenuLoop, ProtectedDatabaseCanStillBeShownAndInspected) {
   MenuFixture m("5{ENTER}8{ENTER}");
-  m.t.Touch("ARCHIV.$MX", std::string{'\xC0', '\x80'});
+  m.t.Touch("ARCHIV.$MX", EmptyTable('\xC0', '\x80'));
   EXPECT_FALSE(m.Run());
   ASSERT_EQ(m.calls.size(), 2u);
   EXPECT_EQ(m.calls[0].function, 4);
@@ -156,8 +159,8 @@ TEST(MainMenuLoop, EachFunctionMeetsTheGuardItsClassCalls) {
   };
   const Case cases[] = {
       {std::string{'\x3F', 0}, {old, old, old, old, "", old, old, ""}},
-      {std::string{'\xC0', 0}, {"", changes, changes, "", "", changes, changes, ""}},
-      {std::string{'\x80', '\x80'}, {"", "", "", exporting, "", "", "", ""}},
+      {EmptyTable('\xC0', 0), {"", changes, changes, "", "", changes, changes, ""}},
+      {EmptyTable('\x80', '\x80'), {"", "", "", exporting, "", "", "", ""}},
   };
   for (const Case& c : cases) {
     for (int f = 0; f < 8; ++f) {
