@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "archive/damage_check.h"
 #include "archive/database_header.h"
+#include "archive/database_open.h"
 #include "platform/cp437.h"
 #include "query/notice_box.h"
 #include "query/query_screen.h"
@@ -68,7 +70,6 @@ bool LoadPrefixTable(QueryState& state) {
   const uint32_t wanted = static_cast<uint32_t>(m % 65536);
   const int32_t got = dos.Read(handle, work.base, wanted);
   if (got < 0) return Refuse(state, damaged);
-  db.Close(DbFile::kPrefixTable);
   state.prefixTable = PrefixTable(work.base, static_cast<uint32_t>(got) / 6 * 6);
   return true;
 }
@@ -127,12 +128,28 @@ void Combine(QueryState& state, const QueryResultScreens& screens) {
 }  // namespace
 
 bool OpenQueryDatabase(QueryState& state) {
+  QueryDatabase& db = state.database;
+  // What an interrupted change left is settled first; while the files are
+  // opened no change puts new ones in place, and what a change running
+  // beside the query has appended so far is not looked at.
+  ReadSnapshot snapshot(state.system.dos, db.BasePath());
   for (DbFile file : {DbFile::kCatalog, DbFile::kLineIndex, DbFile::kTextStore, DbFile::kPrefixTable})
     if (!OpenOrReport(state, file)) return false;
   if (!LoadPrefixTable(state)) return false;
   for (DbFile file : {DbFile::kWordRecords, DbFile::kReferences, DbFile::kTitleOrder, DbFile::kNameOrder,
                       DbFile::kWordTexts})
     if (!OpenOrReport(state, file)) return false;
+  OpenDatabaseFiles files;
+  for (const DbFile file : kRenameOrder) {
+    if (db.Handle(file) < 0) continue;
+    db.TrustOnly(file, snapshot.Trusted(file, static_cast<uint32_t>(db.Size(file))));
+    files.handle[static_cast<size_t>(file)] = db.Handle(file);
+    files.length[static_cast<size_t>(file)] = static_cast<uint32_t>(db.Size(file));
+  }
+  snapshot.Release();
+  const DamageFinding damage = FindDamage(state.system.dos, files);
+  if (damage.damaged) return Refuse(state, DamageMessage(db.BasePath(), damage.file));
+  db.Close(DbFile::kPrefixTable);
   return true;
 }
 
