@@ -36,4 +36,14 @@ class DosFileLock {
 // does not exist or cannot be resolved.
 bool IdentityOfDosPath(Dos& dos, std::string_view dosPath, platform::FileIdentity& identity);
 
+// A text that names the entry `dosPath` names (which need not exist yet)
+// on this host, whatever drive letter, case or path reaches it: the
+// device and inode of its directory and its name there. False when the
+// path cannot be resolved or its directory examined.
+bool EntryIdentity(Dos& dos, std::string_view dosPath, std::string& identity);
+
+// True when `a` and `b` have the same EntryIdentity; false when either
+// cannot be resolved.
+bool SameDirectoryEntry(Dos& dos, std::string_view a, std::string_view b);
+
 }  // namespace bvx

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dos/dos.h"
 #include "platform/host_files.h"
 #include "support/run_program.h"
@@ -34,6 +36,19 @@ TEST(DosFileLock, TheSameFileUnderEveryName) {
   ASSERT_TRUE(IdentityOfDosPath(dos, "d:\\Briefe.$jr", b));
   EXPECT_EQ(a, b);
   EXPECT_FALSE(IdentityOfDosPath(dos, "C:\\ANDERE.$JR", b));
+}
+
+TEST(DosFileLock, SameDirectoryEntryHoweverReached) {
+  const std::string root = test::MakeTempDir("doslock");
+  std::filesystem::create_directories(root + "/ARCHIV");
+  platform::HostFiles host({{'C', root}, {'D', root + "/ARCHIV"}}, root + "/ARCHIV");
+  Dos dos(host);
+  // The entry need not exist: a database about to be made.
+  EXPECT_TRUE(SameDirectoryEntry(dos, "C:\\ARCHIV\\NEU.$DC", "D:\\neu.$dc"));
+  EXPECT_TRUE(SameDirectoryEntry(dos, "C:\\ARCHIV\\NEU.$DC", "NEU.$DC"));
+  EXPECT_FALSE(SameDirectoryEntry(dos, "C:\\ARCHIV\\NEU.$DC", "C:\\NEU.$DC"));
+  EXPECT_FALSE(SameDirectoryEntry(dos, "C:\\ARCHIV\\NEU.$DC", "D:\\ALT.$DC"));
+  EXPECT_FALSE(SameDirectoryEntry(dos, "C:\\FEHLT\\NEU.$DC", "C:\\FEHLT\\NEU.$DC"));
 }
 
 TEST(DosFileLock, TheDirectoryOfADatabase) {
