@@ -134,7 +134,8 @@ TEST(DatabaseChange, StoppedAtEveryOperationItIsUndoneOrCompleted) {
       break;
     }
     const Files stopped = test::DirectoryBytes(root);
-    // A state met before has had its recoveries stopped already.
+    // A state met before (a stop at an operation that only reads) has been
+    // recovered, and its recoveries stopped, already.
     if (!states.insert(stopped).second) continue;
     for (uint64_t m = 1;; ++m) {
       SCOPED_TRACE("recovery stopped at operation " + std::to_string(m));

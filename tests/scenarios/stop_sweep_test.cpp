@@ -1,0 +1,200 @@
+// The program stopped at every file operation of adding texts (to a new and
+// to an existing database) and of renaming, as a crash, a power cut with
+// everything written so far on the disk or a kill would stop it; then
+// started again and run once more. After the start the database is byte for
+// byte as before or as after the stopped run, passes the invariant check,
+// is listed (or, a new database before, is not there at all), and no file
+// of the change is left; the next run adds its text to it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive/change_recovery.h"
+#include "archive/database_change.h"
+#include "indexer/add_texts.h"
+#include "indexer/add_texts_support.h"
+#include "screen/test_system.h"
+#include "shell/rename.h"
+
+namespace bvx {
+namespace {
+
+using test::CrLf;
+using test::FileOp;
+using Files = std::map<std::string, std::string>;
+
+// The files of database `name` among `files`.
+Files Of(Files files, const std::string& name) {
+  std::erase_if(files, [&](const auto& file) { return file.first.rfind(name + ".", 0) != 0; });
+  return files;
+}
+
+const std::string kBase = "C:\\ARCHIV";
+
+class StopSweep : public ::testing::Test {
+ protected:
+  StopSweep() : sources_(test::MakeTempDir("stop-src")), sys_("", {{'D', sources_}}) {
+    test::WriteHostFile(sources_ + "/BRIEF.TXT", CrLf({"Sehr geehrte Frau Meier,", "anbei die Unterlagen."}));
+    test::WriteHostFile(sources_ + "/NOTIZ.TXT", CrLf({"Notiz zum Termin am Montag"}));
+    test::WriteHostFile(sources_ + "/ALT.TXT", CrLf({"Ein alter Text aus dem Archiv"}));
+    test::WriteHostFile(sources_ + "/DANACH.TXT", CrLf({"Der Text der naechsten Runde"}));
+  }
+
+  AddTextsResult Add(const std::string& base, const std::vector<std::string>& names, bool newDatabase) {
+    std::vector<std::string> paths;
+    for (const auto& name : names) paths.push_back("D:\\" + name);
+    test::WriteHostFile(sys_.root + "/$$ZWLIST", test::SelectionFile(paths));
+    SilentAddTextsView view('j');
+    return AddTexts(*sys_.system, view, AddTextsRequest{base, newDatabase, "Akte"});
+  }
+
+  // What a start does before anything is listed or opened: settle the
+  // directory's interrupted changes.
+  void Start() { RecoverDirectory(*sys_.dos, "C:\\"); }
+
+  bool Listed(const std::string& name) {
+    FindBlock block;
+    for (int found = sys_.dos->FindFirst("C:\\*.$DN", 0, block); found == 0; found = sys_.dos->FindNext(block))
+      if (block.Name() == name + ".$DN") return true;
+    return false;
+  }
+
+  // Puts the directory back as it was before the stopped run.
+  void Restore(const Files& files) const {
+    for (const auto& entry : std::filesystem::directory_iterator(sys_.root)) std::filesystem::remove_all(entry);
+    for (const auto& [name, bytes] : files) test::WriteHostFile(sys_.root + "/" + name, bytes);
+  }
+
+  // Stops `run` at every file operation in turn (in a child process, which
+  // ends there without a word), starts again, `check`s, and runs `next`.
+  // A stop that leaves the files as an earlier one did (an operation that
+  // only reads) leads to the same start and next run, which were checked
+  // then. Returns the number of operations of the whole run.
+  template <typename Run, typename Check, typename Next>
+  uint64_t Sweep(const Files& before, Run run, Check check, Next next) {
+    test::FaultFileSystem& faults = *sys_.faults;
+    const auto start = std::chrono::steady_clock::now();
+    std::set<Files> stopped;
+    uint64_t n = 1;
+    for (;; ++n) {
+      SCOPED_TRACE("stopped at operation " + std::to_string(n));
+      Restore(before);
+      const test::ChildEnd end = test::RunInChild([&] {
+        faults.CrashAt(FileOp::kAny, n);
+        run();
+      });
+      if (!end.crashed) {
+        EXPECT_EQ(end.exitCode, 0);
+        break;
+      }
+      if (!stopped.insert(test::DirectoryBytes(sys_.root)).second) continue;
+      Start();
+      check();
+      if (!HasFailure()) next();
+      if (HasFailure()) break;
+    }
+    RecordProperty("distinct_stops", static_cast<int>(stopped.size()));
+    RecordProperty("sweep_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now() - start)
+                                                    .count()));
+    return n - 1;
+  }
+
+  // Adding two texts, stopped at each operation; the next run adds a third.
+  void SweepAdding(bool existing) {
+    if (existing) {
+      ASSERT_TRUE(Add(kBase, {"ALT.TXT"}, true).added);
+    }
+    const Files before = test::DirectoryBytes(sys_.root);
+    const std::vector<std::string> names = {"BRIEF.TXT", "NOTIZ.TXT"};
+    ASSERT_TRUE(Add(kBase, names, !existing).added);
+    const Files after = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
+    const size_t documentsAfter = test::ReadCatalog(*sys_.dos, kBase).size();
+    int befores = 0, afters = 0;
+    bool wasAfter = false;
+
+    const uint64_t operations = Sweep(
+        before, [&] { Add(kBase, names, !existing); },
+        [&] {
+          const Files files = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
+          wasAfter = files == after;
+          if (wasAfter) {
+            ++afters;
+            EXPECT_EQ(test::Violations(*sys_.dos, kBase), "");
+            EXPECT_TRUE(Listed("ARCHIV"));
+          } else {
+            ++befores;
+            EXPECT_EQ(files, Of(before, "ARCHIV")) << "neither before nor after";
+            EXPECT_EQ(Listed("ARCHIV"), existing);
+          }
+        },
+        [&] {
+          ASSERT_TRUE(Add(kBase, {"DANACH.TXT"}, !existing && !wasAfter).added);
+          EXPECT_EQ(test::Violations(*sys_.dos, kBase), "");
+          EXPECT_EQ(test::ReadCatalog(*sys_.dos, kBase).size(), (wasAfter ? documentsAfter : documentsAfter - 2) + 1);
+          EXPECT_TRUE(Listed("ARCHIV"));
+        });
+    EXPECT_GT(operations, 100u);
+    EXPECT_GT(befores, 0);
+    EXPECT_GT(afters, 0);
+    RecordProperty("operations", static_cast<int>(operations));
+  }
+
+  std::string sources_;
+  test::TestSystem sys_;
+};
+
+TEST_F(StopSweep, AddingTextsToANewDatabase) { SweepAdding(false); }
+
+TEST_F(StopSweep, AddingTextsToAnExistingDatabase) { SweepAdding(true); }
+
+TEST_F(StopSweep, Renaming) {
+  Restore({});
+  ASSERT_TRUE(Add(kBase, {"ALT.TXT", "BRIEF.TXT"}, true).added);
+  test::WriteHostFile(sys_.root + "/ARCHIV.$VS", "Hinweis");
+  const Files before = test::DirectoryBytes(sys_.root);
+  Files renamed;
+  for (const auto& [name, bytes] : Of(before, "ARCHIV")) renamed["NEU" + name.substr(6)] = bytes;
+  auto rename = [&] {
+    DatabaseChange change(*sys_.dos, kBase);
+    JournalHolder holder;
+    if (change.Lock({}, holder) == DatabaseChange::LockResult::kTaken) RenameDatabaseFiles(change, "NEU");
+  };
+  int befores = 0, afters = 0;
+  std::string name;
+
+  const uint64_t operations = Sweep(
+      before, rename,
+      [&] {
+        const Files old = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
+        const Files now = Of(test::DirectoryBytes(sys_.root), "NEU");
+        if (now.empty()) {
+          ++befores;
+          EXPECT_EQ(old, Of(before, "ARCHIV"));
+          name = "ARCHIV";
+        } else {
+          ++afters;
+          EXPECT_TRUE(old.empty());
+          EXPECT_EQ(now, renamed);
+          name = "NEU";
+        }
+        EXPECT_TRUE(Listed(name));
+        EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
+      },
+      [&] {
+        ASSERT_TRUE(Add("C:\\" + name, {"DANACH.TXT"}, false).added);
+        EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
+        EXPECT_EQ(test::ReadCatalog(*sys_.dos, "C:\\" + name).size(), 3u);
+      });
+  EXPECT_GT(operations, 20u);
+  EXPECT_GT(befores, 0);
+  EXPECT_GT(afters, 0);
+  RecordProperty("operations", static_cast<int>(operations));
+}
+
+}  // namespace
+}  // namespace bvx
