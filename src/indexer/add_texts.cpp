@@ -29,6 +29,7 @@
 #include "indexer/source_reader.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/program_exit.h"
 #include "platform/run_lock.h"
 #include "platform/signals.h"
@@ -272,7 +273,8 @@ AddTextsResult AddTextsRun::Run() {
   if (busy == nullptr && change == nullptr) {
     change = &ownChange_.emplace(dos_, base_);
     JournalHolder holder;
-    const DatabaseChange::LockResult taken = change->Lock({static_cast<uint8_t>(system_.stationNumber), ""}, holder);
+    const JournalHolder self{static_cast<uint8_t>(system_.stationNumber), platform::Cp437(platform::LoginName())};
+    const DatabaseChange::LockResult taken = change->Lock(self, holder);
     if (taken == DatabaseChange::LockResult::kBusy) busy = &texts_.changing;
     locked = taken == DatabaseChange::LockResult::kTaken;
   }
