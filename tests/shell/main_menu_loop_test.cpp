@@ -4,8 +4,10 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <vector>
 
+#include "archive/journal_codec.h"
 #include "platform/scripted_console.h"
 #include "platform/stations.h"
 #include "screen/frame.h"
@@ -115,6 +117,31 @@ TEST(MainMenuLoop, ChosenDatabaseGoesToTheModuleAndTheBarStays) {
     // The frame was redrawn and the menu is back with the bar on the function.
     EXPECT_EQ(m.t.Scr().AttributeAt(5 + 2 * c.function, 6), kColourScheme.heading ^ kColourScheme.barMask);
     EXPECT_EQ(m.t.Text(6, 60, 1), " ");
+  }
+}
+
+TEST(MainMenuLoop, ADatabaseAnInterruptedChangeLeftUnlistedIsListedAgain) {
+  // Stopped between the renames that replace the name order file (an
+  // earlier version), and stopped after the commit of a change before its
+  // name order file had its name.
+  const std::string order = "\x00\x00";
+  const ChangePlan plan = {{{DbFile::kCatalog, true, 0}}, {{DbFile::kNameOrder, TargetAction::kReplace}}};
+  std::string journal;
+  for (const auto& part : {EncodeJournalStart({}), EncodeBeginRecord(plan), EncodeCommitRecord()})
+    journal.append(part.begin(), part.end());
+  const std::vector<std::map<std::string, std::string>> leftovers = {
+      {{"ARCHIV.$$O", order}, {"ARCHIV.$$N", order}},
+      {{"ARCHIV.$JR", journal}, {"ARCHIV.#DN", order}},
+  };
+  for (const auto& files : leftovers) {
+    MenuFixture m("1{ENTER}");
+    std::filesystem::remove(m.t.root + "/ARCHIV.$DN");
+    for (const auto& [name, bytes] : files) m.t.Touch(name, bytes);
+    EXPECT_FALSE(m.Run());
+    ASSERT_EQ(m.calls.size(), 1u) << files.begin()->first;
+    EXPECT_EQ(m.calls[0].database, "C:\\ARCHIV");
+    EXPECT_EQ(test::ReadFile(m.t.root + "/ARCHIV.$DN"), order);
+    for (const auto& [name, bytes] : files) EXPECT_FALSE(m.t.Exists(name)) << name;
   }
 }
 
