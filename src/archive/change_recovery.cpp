@@ -38,7 +38,6 @@ void RecoverJournal(Dos& dos, const std::string& base) {
   JournalContents contents;
   if (ReadJournal(dos, base, contents) != JournalState::kRead) return;
   if (!SettleJournal(dos, base, contents).ok()) return;
-  FoldLeftovers(dos, base);
   dos.Delete(JournalFileName(base));
 }
 

@@ -69,11 +69,13 @@ class StopSweep : public ::testing::Test {
     for (const auto& [name, bytes] : files) test::WriteHostFile(sys_.root + "/" + name, bytes);
   }
 
-  // Stops `run` at every file operation in turn (in a child process, which
-  // ends there without a word), starts again, `check`s, and runs `next`.
-  // A stop that leaves the files as an earlier one did (an operation that
-  // only reads) leads to the same start and next run, which were checked
-  // then. Returns the number of operations of the whole run.
+  // Stops `run` before every file operation that changes a file, in turn
+  // (in a child process, which ends there without a word), starts again,
+  // `check`s, and runs `next`. A stop before any other operation leaves the
+  // files as the stop before the next changing one does, so every state a
+  // stop at any operation leaves is met; a stop that leaves the files as an
+  // earlier one did leads to the same start and next run, which were
+  // checked then. Returns the number of changing operations of the run.
   template <typename Run, typename Check, typename Next>
   uint64_t Sweep(const Files& before, Run run, Check check, Next next) {
     test::FaultFileSystem& faults = *sys_.faults;
@@ -84,7 +86,7 @@ class StopSweep : public ::testing::Test {
       SCOPED_TRACE("stopped at operation " + std::to_string(n));
       Restore(before);
       const test::ChildEnd end = test::RunInChild([&] {
-        faults.CrashAt(FileOp::kAny, n);
+        faults.CrashAt(FileOp::kChange, n);
         run();
       });
       if (!end.crashed) {
@@ -138,7 +140,7 @@ class StopSweep : public ::testing::Test {
           EXPECT_EQ(test::ReadCatalog(*sys_.dos, kBase).size(), (wasAfter ? documentsAfter : documentsAfter - 2) + 1);
           EXPECT_TRUE(Listed("ARCHIV"));
         });
-    EXPECT_GT(operations, 100u);
+    EXPECT_GT(operations, 40u);
     EXPECT_GT(befores, 0);
     EXPECT_GT(afters, 0);
     RecordProperty("operations", static_cast<int>(operations));
@@ -190,7 +192,7 @@ TEST_F(StopSweep, Renaming) {
         EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
         EXPECT_EQ(test::ReadCatalog(*sys_.dos, "C:\\" + name).size(), 3u);
       });
-  EXPECT_GT(operations, 20u);
+  EXPECT_GT(operations, 10u);
   EXPECT_GT(befores, 0);
   EXPECT_GT(afters, 0);
   RecordProperty("operations", static_cast<int>(operations));

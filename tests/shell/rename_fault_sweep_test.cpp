@@ -90,7 +90,9 @@ TEST(RenameFaultSweep, EveryFailedOperationKeepsOneWholeDatabase) {
       EXPECT_EQ(test::Violations(*t.dos, "C:\\DB\\NEU"), "");
     } else {
       EXPECT_EQ(files, before);
-      if (locked) EXPECT_NE(t.screen.Row(23).find(kept), std::string::npos) << t.screen.Row(23);
+      if (locked) {
+        EXPECT_NE(t.screen.Row(23).find(kept), std::string::npos) << t.screen.Row(23);
+      }
     }
     if (HasFailure()) break;
   }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kOpNames[kFileOpKinds] = {
     "create", "open",   "close",  "read",    "write",      "seek",      "truncate", "sync", "sync directory",
-    "get file time", "set file time", "delete", "rename", "replace", "find first", "find next", "any",
+    "get file time", "set file time", "delete", "rename", "replace", "find first", "find next", "change", "any",
 };
 
 std::string SameDirectoryForm(const std::string& path) {
@@ -32,6 +32,14 @@ uint64_t BytesIn(const std::string& dir) {
 }
 
 }  // namespace
+
+bool Changes(FileOp op) {
+  switch (op) {
+    case FileOp::kCreate: case FileOp::kWrite: case FileOp::kTruncate: case FileOp::kSetFileTime:
+    case FileOp::kDelete: case FileOp::kRename: case FileOp::kReplace: return true;
+    default: return false;
+  }
+}
 
 const char* FileOpName(FileOp op) { return kOpNames[static_cast<size_t>(op)]; }
 
@@ -67,7 +75,9 @@ void FaultFileSystem::Clear() {
 }
 
 bool FaultFileSystem::Hits(const std::optional<Trigger>& trigger, FileOp op) const {
-  return trigger && (trigger->op == FileOp::kAny || trigger->op == op) && Count(trigger->op) == trigger->at;
+  return trigger &&
+         (trigger->op == FileOp::kAny || trigger->op == op || (trigger->op == FileOp::kChange && Changes(op))) &&
+         Count(trigger->op) == trigger->at;
 }
 
 std::string FaultFileSystem::HandleTarget(int handle) const {
@@ -78,6 +88,7 @@ std::string FaultFileSystem::HandleTarget(int handle) const {
 int FaultFileSystem::Step(FileOp op, std::string_view target) {
   ++counts_[static_cast<size_t>(op)];
   ++counts_[static_cast<size_t>(FileOp::kAny)];
+  if (Changes(op)) ++counts_[static_cast<size_t>(FileOp::kChange)];
   if (Hits(crash_, op)) _exit(kCrashExitCode);
   if (Hits(fail_, op)) {
     fail_.reset();

@@ -42,11 +42,16 @@ enum class FileOp {
   kReplace,
   kFindFirst,
   kFindNext,
+  // Every kind that changes the files: create, write, truncate, set file
+  // time, delete, rename, replace. A process stopped before any other
+  // operation leaves the files as one stopped before the next of these.
+  kChange,
   kAny,  // every kind above together
 };
 inline constexpr size_t kFileOpKinds = static_cast<size_t>(FileOp::kAny) + 1;
 
 const char* FileOpName(FileOp op);  // "write", "any", ...
+bool Changes(FileOp op);            // one of the kinds kChange counts
 
 // The exit code of a process that CrashAt ended.
 inline constexpr int kCrashExitCode = 86;
