@@ -163,6 +163,33 @@ TEST(DatabaseChange, StoppedAtEveryOperationItIsUndoneOrCompleted) {
   RecordProperty("recoveries", static_cast<int>(recoveries));
 }
 
+// A power cut at every file operation of a change: what was not synced is
+// gone (support/durable_state.h). The syncs come in an order that makes the
+// next start find the change undone or completed all the same.
+TEST(DatabaseChange, APowerCutAtEveryOperationLeavesItUndoneOrCompleted) {
+  const std::string root = test::MakeTempDir("change");
+  uint64_t befores = 0, afters = 0, n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE("power cut at operation " + std::to_string(n));
+    Put(root, kBefore);
+    const test::ChildEnd end = test::RunInChild([&] {
+      Drive d(root);
+      d.faults.PowerCutAt(FileOp::kAny, n, root);
+      LockAndChange(d.dos);
+    });
+    Drive d(root);
+    RecoverDirectory(d.dos, "C:\\");
+    const Files files = test::DirectoryBytes(root);
+    if (files == kBefore) ++befores;
+    else if (files == kAfter) ++afters;
+    else ADD_FAILURE() << "neither before nor after";
+    if (!end.crashed || HasFailure()) break;
+  }
+  EXPECT_GT(n, 40u);
+  EXPECT_GT(befores, 0u);
+  EXPECT_GT(afters, 0u);
+}
+
 TEST(DatabaseChange, ASecondProgramIsRefusedHoweverItNamesTheDatabase) {
   Drive d(test::MakeTempDir("change"));
   Put(d.root, kBefore);

@@ -1,6 +1,6 @@
 // The program stopped at every file operation of adding texts (to a new and
-// to an existing database) and of renaming, as a crash, a power cut with
-// everything written so far on the disk or a kill would stop it; then
+// to an existing database) and of renaming, as a crash or a kill would stop
+// it, and cut off by a power cut that loses everything not yet synced; then
 // started again and run once more. After the start the database is byte for
 // byte as before or as after the stopped run, passes the invariant check,
 // is listed (or, a new database before, is not there at all), and no file
@@ -78,7 +78,12 @@ class StopSweep : public ::testing::Test {
   // checked then. Returns the number of changing operations of the run.
   template <typename Run, typename Check, typename Next>
   uint64_t Sweep(const Files& before, Run run, Check check, Next next) {
-    test::FaultFileSystem& faults = *sys_.faults;
+    return Sweep(before, [this](uint64_t n) { sys_.faults->CrashAt(FileOp::kChange, n); }, run, check, next);
+  }
+
+  // The same with the stop `arm` sets for the n-th time.
+  template <typename Arm, typename Run, typename Check, typename Next>
+  uint64_t Sweep(const Files& before, Arm arm, Run run, Check check, Next next) {
     const auto start = std::chrono::steady_clock::now();
     std::set<Files> stopped;
     uint64_t n = 1;
@@ -86,7 +91,7 @@ class StopSweep : public ::testing::Test {
       SCOPED_TRACE("stopped at operation " + std::to_string(n));
       Restore(before);
       const test::ChildEnd end = test::RunInChild([&] {
-        faults.CrashAt(FileOp::kChange, n);
+        arm(n);
         run();
       });
       if (!end.crashed) {
@@ -106,8 +111,10 @@ class StopSweep : public ::testing::Test {
     return n - 1;
   }
 
-  // Adding two texts, stopped at each operation; the next run adds a third.
-  void SweepAdding(bool existing) {
+  // Adding two texts, stopped at each operation (or cut off by a power cut
+  // before each sync, when `powerCut`: what was not synced is gone, and the
+  // durable state changes only there); the next run adds a third.
+  void SweepAdding(bool existing, bool powerCut = false) {
     if (existing) {
       ASSERT_TRUE(Add(kBase, {"ALT.TXT"}, true).added);
     }
@@ -119,9 +126,7 @@ class StopSweep : public ::testing::Test {
     int befores = 0, afters = 0;
     bool wasAfter = false;
 
-    const uint64_t operations = Sweep(
-        before, [&] { Add(kBase, names, !existing); },
-        [&] {
+    const auto check = [&] {
           const Files files = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
           wasAfter = files == after;
           if (wasAfter) {
@@ -133,14 +138,22 @@ class StopSweep : public ::testing::Test {
             EXPECT_EQ(files, Of(before, "ARCHIV")) << "neither before nor after";
             EXPECT_EQ(Listed("ARCHIV"), existing);
           }
-        },
-        [&] {
+        };
+    const auto next = [&] {
           ASSERT_TRUE(Add(kBase, {"DANACH.TXT"}, !existing && !wasAfter).added);
           EXPECT_EQ(test::Violations(*sys_.dos, kBase), "");
           EXPECT_EQ(test::ReadCatalog(*sys_.dos, kBase).size(), (wasAfter ? documentsAfter : documentsAfter - 2) + 1);
           EXPECT_TRUE(Listed("ARCHIV"));
-        });
-    EXPECT_GT(operations, 40u);
+        };
+    const auto run = [&] { Add(kBase, names, !existing); };
+    uint64_t operations = 0;
+    if (!powerCut) {
+      operations = Sweep(before, run, check, next);
+    } else {
+      for (const FileOp sync : {FileOp::kSync, FileOp::kSyncDirectory})
+        operations += Sweep(before, [&](uint64_t n) { sys_.faults->PowerCutAt(sync, n, sys_.root); }, run, check, next);
+    }
+    EXPECT_GT(operations, powerCut ? 5u : 40u);
     EXPECT_GT(befores, 0);
     EXPECT_GT(afters, 0);
     RecordProperty("operations", static_cast<int>(operations));
@@ -154,8 +167,13 @@ TEST_F(StopSweep, AddingTextsToANewDatabase) { SweepAdding(false); }
 
 TEST_F(StopSweep, AddingTextsToAnExistingDatabase) { SweepAdding(true); }
 
-TEST_F(StopSweep, Renaming) {
+TEST_F(StopSweep, AddingTextsCutOffByAPowerCut) {
+  SweepAdding(false, true);
   Restore({});
+  SweepAdding(true, true);
+}
+
+TEST_F(StopSweep, Renaming) {
   ASSERT_TRUE(Add(kBase, {"ALT.TXT", "BRIEF.TXT"}, true).added);
   test::WriteHostFile(sys_.root + "/ARCHIV.$VS", "Hinweis");
   const Files before = test::DirectoryBytes(sys_.root);
@@ -168,34 +186,40 @@ TEST_F(StopSweep, Renaming) {
   };
   int befores = 0, afters = 0;
   std::string name;
+  const auto check = [&] {
+    const Files old = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
+    const Files now = Of(test::DirectoryBytes(sys_.root), "NEU");
+    if (now.empty()) {
+      ++befores;
+      EXPECT_EQ(old, Of(before, "ARCHIV"));
+      name = "ARCHIV";
+    } else {
+      ++afters;
+      EXPECT_TRUE(old.empty());
+      EXPECT_EQ(now, renamed);
+      name = "NEU";
+    }
+    EXPECT_TRUE(Listed(name));
+    EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
+  };
+  const auto next = [&] {
+    ASSERT_TRUE(Add("C:\\" + name, {"DANACH.TXT"}, false).added);
+    EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
+    EXPECT_EQ(test::ReadCatalog(*sys_.dos, "C:\\" + name).size(), 3u);
+  };
 
-  const uint64_t operations = Sweep(
-      before, rename,
-      [&] {
-        const Files old = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
-        const Files now = Of(test::DirectoryBytes(sys_.root), "NEU");
-        if (now.empty()) {
-          ++befores;
-          EXPECT_EQ(old, Of(before, "ARCHIV"));
-          name = "ARCHIV";
-        } else {
-          ++afters;
-          EXPECT_TRUE(old.empty());
-          EXPECT_EQ(now, renamed);
-          name = "NEU";
-        }
-        EXPECT_TRUE(Listed(name));
-        EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
-      },
-      [&] {
-        ASSERT_TRUE(Add("C:\\" + name, {"DANACH.TXT"}, false).added);
-        EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
-        EXPECT_EQ(test::ReadCatalog(*sys_.dos, "C:\\" + name).size(), 3u);
-      });
+  const uint64_t operations = Sweep(before, rename, check, next);
   EXPECT_GT(operations, 10u);
   EXPECT_GT(befores, 0);
   EXPECT_GT(afters, 0);
   RecordProperty("operations", static_cast<int>(operations));
+
+  // Cut off by a power cut before each sync instead.
+  befores = afters = 0;
+  for (const FileOp sync : {FileOp::kSync, FileOp::kSyncDirectory})
+    Sweep(before, [&](uint64_t n) { sys_.faults->PowerCutAt(sync, n, sys_.root); }, rename, check, next);
+  EXPECT_GT(befores, 0);
+  EXPECT_GT(afters, 0);
 }
 
 }  // namespace

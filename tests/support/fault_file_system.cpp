@@ -57,6 +57,11 @@ void FaultFileSystem::ShortWriteAt(uint64_t n, uint32_t keep) {
 
 void FaultFileSystem::CrashAt(FileOp op, uint64_t n) { crash_ = Trigger{op, Count(op) + n}; }
 
+void FaultFileSystem::PowerCutAt(FileOp op, uint64_t n, const std::string& hostDir) {
+  powerCut_ = Trigger{op, Count(op) + n};
+  durable_.emplace(hostDir);
+}
+
 void FaultFileSystem::LimitFileSize(uint64_t bytes) { fileLimit_ = bytes; }
 
 void FaultFileSystem::LimitDiskSpace(std::string hostDir, uint64_t bytes) {
@@ -68,6 +73,8 @@ void FaultFileSystem::Clear() {
   fail_.reset();
   shortWrite_.reset();
   crash_.reset();
+  powerCut_.reset();
+  durable_.reset();
   struckOperation_.clear();
   fileLimit_.reset();
   spaceDir_.clear();
@@ -90,6 +97,10 @@ int FaultFileSystem::Step(FileOp op, std::string_view target) {
   ++counts_[static_cast<size_t>(FileOp::kAny)];
   if (Changes(op)) ++counts_[static_cast<size_t>(FileOp::kChange)];
   if (Hits(crash_, op)) _exit(kCrashExitCode);
+  if (Hits(powerCut_, op)) {
+    durable_->Cut();
+    _exit(kCrashExitCode);
+  }
   if (Hits(fail_, op)) {
     fail_.reset();
     struck_ = true;
@@ -177,11 +188,18 @@ int FaultFileSystem::Truncate(int handle) {
 
 int FaultFileSystem::Sync(int handle) {
   if (int r = Step(FileOp::kSync, HandleTarget(handle)); r < 0) return r;
-  return open_.count(handle) != 0 ? 0 : -platform::dos_error::kInvalidHandle;
+  const auto file = open_.find(handle);
+  if (file == open_.end()) return -platform::dos_error::kInvalidHandle;
+  if (std::string hostPath; durable_ && real_.ResolvePath(file->second.dosPath, true, hostPath) == 0)
+    durable_->Synced(hostPath);
+  return 0;
 }
 
 int FaultFileSystem::SyncDirectory(std::string_view dosPath) {
-  return Step(FileOp::kSyncDirectory, dosPath);
+  if (int r = Step(FileOp::kSyncDirectory, dosPath); r < 0) return r;
+  if (std::string hostPath; durable_ && real_.ResolvePath(dosPath, false, hostPath) == 0)
+    durable_->DirectorySynced(hostPath);
+  return 0;
 }
 
 int FaultFileSystem::GetFileTime(int handle, platform::DosDateTime& stamp) {

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "support/durable_state.h"
 
 namespace bvx::test {
 
@@ -76,6 +77,10 @@ class FaultFileSystem final : public platform::FileSystem {
   // _exit(kCrashExitCode) before it runs: no destructor, no clean-up, the
   // files stay as they are. Use it in a child process (RunInChild).
   void CrashAt(FileOp op, uint64_t n);
+  // As CrashAt, but the process ends as in a power cut: the files in
+  // `hostDir` lose what was not synced (support/durable_state.h), counted
+  // from now, when everything there is taken as on the medium.
+  void PowerCutAt(FileOp op, uint64_t n, const std::string& hostDir);
   // No file grows beyond `bytes` through a write: one across the limit
   // stores the part below it and returns that short count.
   void LimitFileSize(uint64_t bytes);
@@ -141,6 +146,8 @@ class FaultFileSystem final : public platform::FileSystem {
   std::optional<Trigger> shortWrite_;
   uint32_t shortKeep_ = 0;
   std::optional<Trigger> crash_;
+  std::optional<Trigger> powerCut_;
+  std::optional<DurableState> durable_;
   std::optional<uint64_t> fileLimit_;
   std::string spaceDir_;
   uint64_t spaceLimit_ = 0;
