@@ -42,14 +42,6 @@ void WriteDbaseRecord(const std::vector<uint8_t>& line, const std::vector<size_t
   }
 }
 
-// A work name beside `path`: its name with the extension replaced.
-std::string Beside(std::string_view path, std::string_view extension) {
-  const size_t slash = path.find_last_of("\\:");
-  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-  const size_t dot = path.find('.', nameStart);
-  return std::string(path.substr(0, dot == std::string_view::npos ? path.size() : dot)) + std::string(extension);
-}
-
 }  // namespace
 
 Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
@@ -93,22 +85,15 @@ bool IsPlainFileName(std::string_view name) {
 
 Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
                        std::string_view targetPath, bool storedTime) {
-  const std::string fresh = Beside(targetPath, ".$$E");
-  const int handle = dos.Create(fresh);
-  if (handle < 0) return Status::OpenFailed(dos.LastError());
-
-  FileWriter out(dos, handle);
+  ReplacingFile file(dos, std::string(targetPath));
+  if (Status s = file.Create(); !s.ok()) return s;
+  FileWriter out(dos, file.handle());
   Status status = WriteSourceDocument(dos, textHandle, indexHandle, record, out);
   if (status.ok()) status = out.Flush();
-  if (status.ok() && storedTime && dos.SetFileTime(handle, record.fileTime, record.fileDate) != 0)
+  if (status.ok() && storedTime && dos.SetFileTime(file.handle(), record.fileTime, record.fileDate) != 0)
     status = Status::WriteFailed(dos.LastError());
-  // A failed close may lose what the host still buffered: it counts as a write error.
-  if (dos.Close(handle) != 0 && status.ok()) status = Status::WriteFailed(dos.LastError());
-  if (!status.ok()) {
-    dos.Delete(fresh);
-    return status;
-  }
-  return ReplaceFile(dos, fresh, targetPath, Beside(targetPath, ".$$A"));
+  if (!status.ok()) return status;  // the work file goes with `file`
+  return file.Commit();
 }
 
 }  // namespace bvx
