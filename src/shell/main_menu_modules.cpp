@@ -2,15 +2,15 @@
 // puts its call here; until then its entry stays empty and the menu runs
 // only the picker, the lock and the guard for it.
 #include "maintenance/add_texts_screen.h"
+#include "search/query_driver.h"
 #include "shell/main_menu_loop.h"
-#include "viewer/document_list.h"
 
 namespace bvx {
 
 MenuModules InstalledMenuModules() {
   MenuModules modules;
   modules.run[0] = [](Application& app, const ModuleCall& call) {
-    RunQuery(app.screen, app.system, call.database, QueryOrigin::kMenu);
+    RunQuery(app.screen, app.system, app.printer(), call.database, QueryOrigin::kMenu);
   };
   modules.run[1] = [](Application& app, const ModuleCall& call) {
     RunAddTexts(app.screen, app.system, AddTextsRequest{call.database, call.newDatabase, call.comment});

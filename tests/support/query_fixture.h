@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "output/printer_driver.h"
 #include "platform/cp437.h"
+#include "platform/printer_port.h"
 #include "platform/scripted_console.h"
 #include "screen/test_system.h"
+#include "search/query_driver.h"
 #include "support/screen_dump.h"
-#include "viewer/document_list.h"
-#include "viewer/test_database.h"
+#include "support/test_database.h"
 
 namespace bvx::test {
 
@@ -33,7 +35,7 @@ struct QueryRun {
   // Runs until the query returns (true) or the script runs out (false).
   bool Run(QueryOrigin origin = QueryOrigin::kCommandLine) {
     try {
-      RunQuery(system.Scr(), *system.system, "C:\\TEST", origin);
+      RunQuery(system.Scr(), *system.system, Printer{driver, ports}, "C:\\TEST", origin);
       return true;
     } catch (const platform::ScriptExhausted&) {
       return false;
@@ -75,6 +77,8 @@ struct QueryRun {
   std::string dumpPath;
   TestSystem system;
   TestDatabaseFiles files;
+  PrinterDriver driver;  // a test that prints puts its own description here
+  platform::PrinterPorts ports{std::nullopt, std::nullopt, std::nullopt};
 };
 
 }  // namespace bvx::test
