@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct QueryRun {
   // Runs until the query returns (true) or the script runs out (false).
   bool Run(QueryOrigin origin = QueryOrigin::kCommandLine) {
     try {
+      platform::PrinterPorts ports(lpt[0], lpt[1], lpt[2]);
       RunQuery(system.Scr(), *system.system, Printer{driver, ports}, "C:\\TEST", origin);
       return true;
     } catch (const platform::ScriptExhausted&) {
@@ -77,8 +79,9 @@ struct QueryRun {
   std::string dumpPath;
   TestSystem system;
   TestDatabaseFiles files;
-  PrinterDriver driver;  // a test that prints puts its own description here
-  platform::PrinterPorts ports{std::nullopt, std::nullopt, std::nullopt};
+  // A test that prints puts its own description and port settings here.
+  PrinterDriver driver;
+  std::optional<std::string> lpt[3];
 };
 
 }  // namespace bvx::test
