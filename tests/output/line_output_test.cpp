@@ -161,6 +161,27 @@ TEST(PageHeading, PageLengthsDecideWhereAPageBegins) {
   EXPECT_GT(printed.find("Zeile 7<CR>"), feed);
 }
 
+TEST(PageHeading, EveryLineEndCountsOnThePage) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool lineEnd;
+    int32_t counted;
+  };
+  const Case cases[] = {{"an empty line of CR LF", "\r\n", false, 1},
+                        {"a text with CR LF", "Haus\r\n", false, 1},
+                        {"a line end given", "Haus", true, 1},
+                        {"an open line", "Haus", false, 0},
+                        {"CR LF and a line end", "Haus\r\n", true, 1}};
+  for (const Case& c : cases) {
+    Job j;
+    j.job.StartPrinter();
+    j.job.page.linesLeft = 5;
+    OutputLine(j.job, c.text, c.lineEnd);
+    EXPECT_EQ(5 - j.job.page.linesLeft, c.counted) << c.name;
+  }
+}
+
 TEST(PageHeading, AnAsciiFileHasOneHeadingAndNoPageBreak) {
   Job j(80, 1);
   ASSERT_TRUE(j.job.StartFile(OutputTarget::kAsciiFile, "C:\\LISTE.TXT"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "output/output_fixture.h"
@@ -80,6 +81,18 @@ TEST(HitListReport, ListModesAndOrders) {
     HitListReport(*r.state, *r.output, OutputTarget::kPrinter);
     EXPECT_EQ(r.Printed(), HitReport(c.body, 3));
     EXPECT_EQ(r.HitList(), (std::vector<uint16_t>{0, 1, 2}));  // the screen's order is back
+    for (const auto& entry : std::filesystem::directory_iterator(r.sys.root))  // kept in memory, not in "$$FL"
+      EXPECT_EQ(entry.path().filename().string().find("$$"), std::string::npos);
+  }
+}
+
+TEST(HitListReport, OneDocumentNeedsNoSorting) {
+  for (const int count : {1, 2}) {
+    ReportRun r(Three());
+    r.Hits(count == 1 ? std::vector<uint16_t>{0} : std::vector<uint16_t>{0, 1});
+    r.output->settings.order = 1;
+    HitListReport(*r.state, *r.output, OutputTarget::kPrinter);
+    EXPECT_EQ(r.sys.Text(22, 13, 14), count == 1 ? "In Arbeit ... " : "Ausgabe ...   ") << count;
   }
 }
 
