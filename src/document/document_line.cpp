@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "dos/byte_order.h"
 #include "archive/document_kind.h"
 #include "archive/line_coding.h"
+#include "dos/byte_order.h"
 #include "indexer/plain_text.h"
 
 namespace bvx {

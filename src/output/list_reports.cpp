@@ -22,7 +22,7 @@ constexpr int kBothMode = 2;
 constexpr int kWordsOnlyMode = 3;
 constexpr size_t kNameColumn = 13;
 
-void Status(Screen& screen, std::string_view text) { ShowStatusLine(screen, text, screen.Colours().hint); }
+void ShowProgress(Screen& screen, std::string_view text) { ShowStatusLine(screen, text, screen.Colours().hint); }
 
 // The search line of page 1: the query input, for the hit list with every
 // blank standing for the combination.
@@ -40,10 +40,10 @@ void OrderForReport(QueryState& state, uint16_t* list, int32_t count, int listMo
     std::copy_n(list, std::max(count, 0), previous);
     return;
   }
-  Status(state.screen, "Sortierung ...");
+  ShowProgress(state.screen, "Sortierung ...");
   const DbFile order = (listMode & 1) != 0 ? DbFile::kNameOrder : DbFile::kTitleOrder;
   OrderDocuments(state.system.dos, state.database.Handle(order), list, count, previous);
-  Status(state.screen, "Ausgabe ...");
+  ShowProgress(state.screen, "Ausgabe ...");
 }
 
 // Starts the job's report of `kind`: JobStart and the first page to come.
@@ -144,8 +144,6 @@ bool ListBody::Entry(const std::string& indent, uint16_t number, int kind) {
   return stopped;
 }
 
-HitMarker MarkerOf(const std::vector<std::string>& words) { return HitMarker(words, MarkStyle::kWholeWords); }
-
 // The word line: the matched part between EmphasisOn and EmphasisOff,
 // kept inside the word (a damaged index may give a column beyond it).
 void WordLine(OutputJob& job, std::string_view word, const FoundWordEntry& entry, const WordMarking& marking) {
@@ -191,7 +189,7 @@ void HitListReport(QueryState& state, const QueryOutput& output, OutputTarget ta
 
   std::vector<std::string> words;
   for (const SearchWord& word : state.words) words.push_back(word.text);
-  const HitMarker marker = MarkerOf(words);
+  const HitMarker marker(words, MarkStyle::kWholeWords);
   ListBody(job, state, settings, &marker).Print("", count, kHitList);
   if (reordered) std::copy_n(kept, count, hits);
 
@@ -240,7 +238,7 @@ void WordReferenceReport(QueryState& state, const QueryOutput& output, OutputTar
       continue;
     }
     if (settings.order != 0) OrderForReport(state, state.areas.hits, documents, settings.listMode, state.areas.merge);
-    const HitMarker marker = MarkerOf({word.text});
+    const HitMarker marker({word.text}, MarkStyle::kWholeWords);
     const bool stopped = ListBody(job, state, settings, &marker).Print("   ", documents, kWordList);
     if (stopped) break;
     OutputLine(job, "", true);

@@ -39,7 +39,7 @@ class OutputMenu {
   void Separator(int row);
   void ShowSettings();
   // Lights up the menu line of `row`, runs the job and draws the menu again.
-  void Run(int row, OutputTarget target);
+  void RunJob(int row, OutputTarget target);
   bool ExportAllowed();
   void ChangeSetting(uint16_t key);
 
@@ -100,7 +100,7 @@ bool OutputMenu::ExportAllowed() {
   return false;
 }
 
-void OutputMenu::Run(int row, OutputTarget target) {
+void OutputMenu::RunJob(int row, OutputTarget target) {
   screen_.InvertCells(row, kTextColumn, kLitCells);
   switch (kind_) {
     case Kind::kDocument: {
@@ -121,7 +121,7 @@ void OutputMenu::Run(int row, OutputTarget target) {
 
 void OutputMenu::ChangeSetting(uint16_t key) {
   switch (key) {
-    case key::kF5: settings_.listMode = settings_.listMode + 1 > static_cast<int>(kind_) + 1 ? 0 : settings_.listMode + 1; break;
+    case key::kF5: settings_.listMode = (settings_.listMode + 1) % (static_cast<int>(kind_) + 2); break;
     case key::kF6: settings_.order ^= 1; break;
     case key::kF7: settings_.content ^= 1; break;
     case key::kF8: settings_.marking ^= 1; break;
@@ -139,14 +139,14 @@ void OutputMenu::Run() {
     const uint16_t k = ReadKeyWithHelp(screen_, context, false);
     if (key::Char(k) == 0x1B) break;
     switch (k) {
-      case key::kF2: Run(10, OutputTarget::kPrinter); break;
+      case key::kF2: RunJob(10, OutputTarget::kPrinter); break;
       case key::kF3:
       case key::kF4:
         if (!ExportAllowed()) break;
         if (!List() || k == key::kF3)
-          Run(11, OutputTarget::kAsciiFile);
+          RunJob(11, OutputTarget::kAsciiFile);
         else
-          Run(12, OutputTarget::kPrintFile);
+          RunJob(12, OutputTarget::kPrintFile);
         break;
       case key::kF5:
       case key::kF6:

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "archive/comb_insert_sort.h"
+#include "output/output_menu.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
-#include "output/output_menu.h"
 #include "query/combination.h"
 #include "query/help_texts.h"
 #include "query/list_window.h"

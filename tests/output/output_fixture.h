@@ -36,7 +36,6 @@ struct OutputRun {
   std::string Printed() const { return ReadFile(run.system.root + "/LPT1.OUT"); }
   std::string HostFile(const std::string& name) const { return ReadFile(run.system.root + "/" + name); }
   bool Exists(const std::string& name) const { return run.system.Exists(name); }
-  std::string Message() const { return run.Trimmed(22, 13); }
 
   MarkerDriver marker;
   QueryRun run;

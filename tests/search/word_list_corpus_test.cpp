@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "indexer/add_texts.h"
-#include "maintenance/add_texts_screen.h"
 #include "indexer/add_texts_support.h"
+#include "maintenance/add_texts_screen.h"
 #include "platform/cp437.h"
 #include "query/phonetic.h"
 #include "query/query_start.h"
