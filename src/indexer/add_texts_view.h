@@ -1,7 +1,7 @@
 // What an adding run shows and asks, without knowing the screen: the log
 // area (through IndexLog), the run's own screen, the duplicate question and
-// the final hint. The main menu passes the screen's implementation; tools
-// and benchmarks pass one that shows nothing. Texts are code page 437.
+// the final hint. The main menu passes the screen's implementation. Texts
+// are code page 437.
 #pragma once
 
 #include <cstdint>
@@ -27,28 +27,6 @@ class AddTextsView : public IndexLog {
   virtual void ErrorTone() = 0;
   // `hint` on the hint line, then waits for one key.
   virtual void Finish(std::string_view hint) = 0;
-};
-
-// For callers that show nothing (tools, benchmarks): every duplicate
-// question is answered `answer`.
-class SilentAddTextsView : public AddTextsView {
- public:
-  explicit SilentAddTextsView(uint8_t answer = 'n') : answer_(answer) {}
-  void Text(std::string_view text, LogMode mode) override {
-    if (mode == LogMode::kEndLine) atLineStart_ = true;
-    else if (mode == LogMode::kContinue && !text.empty()) atLineStart_ = false;
-  }
-  void Percent(int) override {}
-  void ShowRunScreen(std::string_view, std::string_view) override {}
-  bool AtLineStart() const override { return atLineStart_; }
-  void Refresh() override {}
-  uint8_t Ask(std::string_view) override { return answer_; }
-  void ErrorTone() override {}
-  void Finish(std::string_view) override {}
-
- private:
-  uint8_t answer_;
-  bool atLineStart_ = true;
 };
 
 }  // namespace bvx

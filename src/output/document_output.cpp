@@ -153,9 +153,9 @@ void OutputSourceFile(Screen& screen, const DocumentSource& document) {
                       document.database.Handle(DbFile::kLineIndex), record, name, name == record.fileName);
   ShowStatusLine(screen, "", screen.Colours().hint);
   switch (status.code()) {
-    case ArchiveCode::kOk: break;
-    case ArchiveCode::kOpenFailed: ShowOpenFailure(screen); break;
-    case ArchiveCode::kWriteFailed: ShowWriteFailure(screen); break;
+    case StatusCode::kOk: break;
+    case StatusCode::kOpenFailed: ShowOpenFailure(screen); break;
+    case StatusCode::kWriteFailed: ShowWriteFailure(screen); break;
     default: ShowDocumentUnreadable(screen); break;
   }
 }

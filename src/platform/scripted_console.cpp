@@ -4,7 +4,6 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
-#include "platform/signals.h"
 
 namespace bvx::platform {
 namespace {
@@ -131,7 +130,7 @@ void ScriptedConsole::RunDumps(const CellBuffer& screen) {
 }
 
 uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
-  HandlePendingTermination();  // a signal ends the program at a key read, as on a terminal
+  Exit().HandlePending();  // a signal ends the program at a key read, as on a terminal
   RunDumps(screen);
   if (next_ >= events_.size()) {
     if (onExhausted_ == OnExhausted::kThrow) throw ScriptExhausted();
@@ -140,8 +139,7 @@ uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
     closed_ = true;
     // Ends as when the terminal goes away: the running module puts its files
     // back first (an adding run its database), then the exit path runs.
-    if (exitHook_) SetExitCallback(exitHook_);
-    EndProgram();
+    Exit().End();
   }
   const uint16_t k = events_[next_++].key;
   shiftState_ = k == key::kShiftSpace ? key::kLeftShift : 0;
@@ -149,7 +147,7 @@ uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
 }
 
 bool ScriptedConsole::KeyAvailable(const CellBuffer& screen) {
-  HandlePendingTermination();
+  Exit().HandlePending();
   RunDumps(screen);
   return next_ < events_.size() && events_[next_].async;
 }

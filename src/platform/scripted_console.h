@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -47,15 +46,11 @@ class ScriptedConsole final : public Console {
                                                    std::string& failure);
 
   // `dumpPath` empty: dumps and tones are discarded. With kEndProgram,
-  // running out of keys writes a final dump and "=== end keys-exhausted",
-  // runs the exit hook and ends the process with code 0.
+  // running out of keys writes a final dump and "=== end keys-exhausted"
+  // and ends the program through Exit() (exit code 0).
   ScriptedConsole(std::vector<Event> events, std::string dumpPath, bool withAttributes,
                   OnExhausted onExhausted);
   ~ScriptedConsole() override;
-
-  // Run before the process ends on an exhausted script (restores the screen
-  // state and whatever the program must put back).
-  void SetExitHook(std::function<void()> hook) { exitHook_ = std::move(hook); }
 
   uint16_t ReadKey(const CellBuffer& screen) override;
   bool KeyAvailable(const CellBuffer& screen) override;
@@ -77,7 +72,6 @@ class ScriptedConsole final : public Console {
   std::string dumpPath_;
   bool withAttributes_;
   OnExhausted onExhausted_;
-  std::function<void()> exitHook_;
   int dumpCount_ = 0;
   uint8_t shiftState_ = 0;
   bool closed_ = false;

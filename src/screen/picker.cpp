@@ -5,6 +5,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
+#include "screen/box_drawing.h"
 #include "screen/frame.h"
 #include "screen/line_editor.h"
 #include "screen/picker_list.h"
@@ -23,7 +24,6 @@ constexpr uint8_t kArrowUp = 0x1E;
 constexpr uint8_t kArrowDown = 0x1F;
 constexpr uint8_t kPointerRight = 0x10;
 constexpr uint8_t kPointerLeft = 0x11;
-constexpr uint8_t kHorizontal = 0xCD;
 
 // File types of the program itself, never offered in lists that show names
 // with their extension.
@@ -151,11 +151,11 @@ void Picker::DrawScrollMarks() {
     if (above)
       screen_.PutCell(5, column, kArrowUp, colours.key);
     else
-      screen_.PutCell(5, column, kHorizontal, colours.normal);
+      screen_.PutCell(5, column, box::kHorizontal, colours.normal);
     if (below)
       screen_.PutCell(kStatusRow, column, kArrowDown, colours.key);
     else
-      screen_.PutCell(kStatusRow, column, kHorizontal, colours.normal);
+      screen_.PutCell(kStatusRow, column, box::kHorizontal, colours.normal);
   }
 }
 
@@ -167,13 +167,13 @@ void Picker::Redraw() {
 
 void Picker::DrawWindow() {
   const ColourScheme& colours = screen_.Colours();
-  screen_.PutCell(3, 60, 0xCB, colours.normal);
-  for (int row = 4; row <= 21; ++row) screen_.PutCell(row, 60, 0xBA, colours.normal);
-  screen_.PutCell(kStatusRow, 60, 0xCA, colours.normal);
-  screen_.FillCells(kStatusRow, kWindowLeft, kHorizontal, colours.normal, kWindowWidth);
-  screen_.PutCell(5, 60, 0xCC, colours.normal);
-  screen_.FillCells(5, kWindowLeft, kHorizontal, colours.normal, kWindowWidth);
-  screen_.PutCell(5, 79, 0xB9, colours.normal);
+  screen_.PutCell(3, 60, box::kTeeDown, colours.normal);
+  for (int row = 4; row <= 21; ++row) screen_.PutCell(row, 60, box::kVertical, colours.normal);
+  screen_.PutCell(kStatusRow, 60, box::kTeeUp, colours.normal);
+  screen_.FillCells(kStatusRow, kWindowLeft, box::kHorizontal, colours.normal, kWindowWidth);
+  screen_.PutCell(5, 60, box::kTeeRight, colours.normal);
+  screen_.FillCells(5, kWindowLeft, box::kHorizontal, colours.normal, kWindowWidth);
+  screen_.PutCell(5, 79, box::kTeeLeft, colours.normal);
 
   if (!directory_.empty()) {
     // Row 3 holds 58 cells left of the window; a deeper path shows its tail.
@@ -334,7 +334,7 @@ Action Picker::ListDialogue() {
     } else if (scan == key::Scan(key::kF10)) {
       if (!driveLevel && !sorted_) {
         sorted_ = true;
-        screen_.FillCells(kStatusRow, 63, kHorizontal, screen_.Colours().normal, 13);
+        screen_.FillCells(kStatusRow, 63, box::kHorizontal, screen_.Colours().normal, 13);
         list_.Sort();
         top_ = 0;
         bar_ = 0;

@@ -7,6 +7,7 @@
 #include "query/query_screen.h"
 #include "query/query_start.h"
 #include "query/statistics_window.h"
+#include "screen/box_drawing.h"
 #include "screen/frame.h"
 #include "search/notice_box.h"
 #include "search/word_list.h"
@@ -75,9 +76,9 @@ void ShowQueryStatus(QueryState& state) {
   ShowKeyEntry(screen, 55, "8", "Status", true);
   DrawBox(screen, 9, 8, 15, 50, c.input);
   screen.PutText(10, 10, "                Status", c.input);
-  screen.PutCell(11, 8, 0xC7, c.input);  // ╟
-  screen.FillCells(11, 9, 0xC4, c.input, 41);
-  screen.PutCell(11, 50, 0xB6, c.input);  // ╢
+  screen.PutCell(11, 8, box::kRuleTeeRight, c.input);
+  screen.FillCells(11, 9, box::kRule, c.input, 41);
+  screen.PutCell(11, 50, box::kRuleTeeLeft, c.input);
   char line[80];
   std::snprintf(line, sizeof line, "Freier Arbeitsspeicher   : %6ld Bytes", static_cast<long>(FreeWorkBytes(state.areas)));
   screen.PutText(12, 10, line, c.input);
@@ -140,7 +141,7 @@ void RunQuery(Screen& screen, System& system, const Printer& printer, const std:
   const ColourScheme& c = screen.Colours();
   while (true) {
     if (!state.messageFlag) {
-      screen.FillCells(kCounterRow, 58, 0xCD, c.normal, 18);
+      screen.FillCells(kCounterRow, 58, box::kHorizontal, c.normal, 18);
       ClearListArea(screen);
       ShowMessage(screen, platform::Cp437("Suchbegriff(e) eingeben und RETURN drücken"), c.normal);
     }

@@ -3,20 +3,21 @@
 // only the picker, the lock and the guard for it.
 #include "maintenance/add_texts_screen.h"
 #include "search/query_driver.h"
+#include "shell/function_codes.h"
 #include "shell/main_menu_loop.h"
 
 namespace bvx {
 
 MenuModules InstalledMenuModules() {
   MenuModules modules;
-  modules.run[0] = [](Application& app, const ModuleCall& call) {
+  modules.run[kFunctionQuery] = [](Application& app, const ModuleCall& call) {
     RunQuery(app.screen, app.system, app.printer(), call.database, QueryOrigin::kMenu);
   };
-  modules.run[1] = [](Application& app, const ModuleCall& call) {
+  modules.run[kFunctionAddTexts] = [](Application& app, const ModuleCall& call) {
     RunAddTexts(app.screen, app.system, AddTextsRequest{call.database, call.newDatabase, call.comment});
   };
-  // 2 remove texts, 3 export texts, 4 show contents,
-  // 5 edit titles, 7 information and status: not installed yet.
+  // Not installed yet: kFunctionRemoveTexts, kFunctionExportTexts,
+  // kFunctionShowContents, kFunctionEditTitles, kFunctionInformation.
   return modules;
 }
 

@@ -194,7 +194,7 @@ int RunProgram(int argc, char** argv) {
   const bool noTerminal = dynamic_cast<platform::ScriptedConsole*>(console.get()) != nullptr;
   platform::PrinterPorts ports = platform::PrinterPorts::FromEnvironment(noTerminal);
   Screen screen(*console, colour ? kColourScheme : kMonochromeScheme);
-  System system(dos);
+  System system(dos, console->Exit());
   system.work = work;
   system.stationNumber = stationNumber;
   system.driveList = drives;
@@ -212,16 +212,14 @@ int RunProgram(int argc, char** argv) {
     screen.Flush();
     console->Close();
   };
-  if (auto* scripted = dynamic_cast<platform::ScriptedConsole*>(console.get()))
-    scripted->SetExitHook(exitPath);
   platform::InstallTerminationHandlers();
-  platform::SetExitCallback(exitPath);
+  console->Exit().SetExitPath(exitPath);
 
   if (database)
     RunCommandLineQuery(app, *database);
   else
     RunMainMenu(app, stations);
-  platform::SetExitCallback({});
+  console->Exit().SetExitPath(nullptr);
   exitPath();
   return 0;
 }

@@ -88,14 +88,14 @@ TEST_F(SourceFileWrite, ADamagedDocumentLeavesTheOlderFileAndNoWorkFile) {
   CatalogRecord damaged = record;
   damaged.stretchLength += 1000000;  // the stretch runs past the text store
   const Status status = WriteSourceFile(*sys.dos, text, index, damaged, "C:\\ZIEL\\BRIEF.TXT", true);
-  EXPECT_EQ(status.code(), ArchiveCode::kDamaged);
+  EXPECT_EQ(status.code(), StatusCode::kDamaged);
   EXPECT_EQ(test::ReadHostFile(sys.root + "/ZIEL/BRIEF.TXT"), "alter Inhalt");
   EXPECT_EQ(TargetFiles(), std::vector<std::string>{"BRIEF.TXT"});
 }
 
 TEST_F(SourceFileWrite, AMissingTargetDirectoryIsAnOpenFailure) {
   const Status status = WriteSourceFile(*sys.dos, text, index, record, "C:\\FEHLT\\BRIEF.TXT", true);
-  EXPECT_EQ(status.code(), ArchiveCode::kOpenFailed);
+  EXPECT_EQ(status.code(), StatusCode::kOpenFailed);
   EXPECT_EQ(status.dosError(), kDosPathNotFound);
 }
 

@@ -27,7 +27,7 @@ struct TestSystem {
     for (auto& drive : extraDrives) drives.push_back(drive);
     host = std::make_unique<platform::HostFiles>(drives, root);
     dos = std::make_unique<Dos>(*host);
-    system = std::make_unique<System>(*dos);
+    system = std::make_unique<System>(*dos, screen.console->Exit());
     system->work = WorkMemory{memory.data(), workSize};
     for (auto& drive : drives) system->driveList.push_back(drive.letter);
     system->databaseDir = "C:";
