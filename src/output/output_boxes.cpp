@@ -1,5 +1,6 @@
 #include "output/output_boxes.h"
 
+#include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "screen/frame.h"
 #include "screen/line_editor.h"
@@ -9,8 +10,6 @@ namespace {
 
 constexpr uint8_t kEscape = 0x1B;
 constexpr int kNameWidth = 40;
-
-uint8_t KeyChar(uint16_t key) { return static_cast<uint8_t>(key & 0xFF); }
 
 // Saves the screen and draws a box in `attribute` with `lines` (row,
 // text) from `column`.
@@ -38,7 +37,7 @@ bool AskPrinterAgain(Screen& screen, int port) {
   screen.PutText(11, 29, PortName(port), input);
   screen.PutText(13, 23, "Weiter=RET, Abbruch=ESC", input);
   screen.ErrorTone();
-  return KeyChar(KeyAndRestore(screen)) != kEscape;
+  return key::Char(KeyAndRestore(screen)) != kEscape;
 }
 
 bool AskFileName(Screen& screen, std::string& name) {
@@ -52,7 +51,7 @@ bool AskFileName(Screen& screen, std::string& name) {
 bool AskOverwrite(Screen& screen) {
   Box(screen, 10, 12, 14, 39, screen.Colours().normal, 14,
       {{11, " Die angegebene Datei"}, {12, "ist schon vorhanden !!!"}, {13, "  Überschreiben ? (j)"}});
-  const uint8_t c = KeyChar(KeyAndRestore(screen));
+  const uint8_t c = key::Char(KeyAndRestore(screen));
   return c == 'j' || c == 'J';
 }
 
@@ -76,7 +75,7 @@ void ShowWriteFailure(Screen& screen) {
 bool AskStop(Screen& screen) {
   Box(screen, 9, 8, 13, 43, screen.Colours().input, 10,
       {{10, "Der Druckvorgang wurde gestoppt!"}, {11, "    Abbrechen = ESC"}, {12, " Andere Taste zum Weiterdrucken"}});
-  return KeyChar(KeyAndRestore(screen)) == kEscape;
+  return key::Char(KeyAndRestore(screen)) == kEscape;
 }
 
 void ShowExportRefusal(Screen& screen) {

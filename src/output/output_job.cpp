@@ -1,6 +1,7 @@
 #include "output/output_job.h"
 
 #include "output/output_boxes.h"
+#include "platform/bios_keys.h"
 
 namespace bvx {
 namespace {
@@ -87,7 +88,7 @@ void OutputJob::NoteWriteFailure() {
 
 bool OutputJob::StopRequested() {
   if (!screen_.KeyAvailable()) return false;
-  if ((screen_.ReadKey() & 0xFF) != kEscape) return false;
+  if (key::Char(screen_.ReadKey()) != kEscape) return false;
   return AskStop(screen_);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "query/help_texts.h"
 #include "query/query_screen.h"
+#include "screen/box_drawing.h"
 #include "screen/frame.h"
 
 namespace bvx {
@@ -54,9 +55,9 @@ class OutputMenu {
 
 void OutputMenu::Separator(int row) {
   const uint8_t input = screen_.Colours().input;
-  screen_.PutCell(row, kLeft, 0xC7, input);  // ╟
-  screen_.FillCells(row, kLeft + 1, 0xC4, input, kRight - kLeft - 1);
-  screen_.PutCell(row, kRight, 0xB6, input);  // ╢
+  screen_.PutCell(row, kLeft, box::kRuleTeeRight, input);
+  screen_.FillCells(row, kLeft + 1, box::kRule, input, kRight - kLeft - 1);
+  screen_.PutCell(row, kRight, box::kRuleTeeLeft, input);
 }
 
 void OutputMenu::Draw() {
