@@ -1,8 +1,8 @@
 // The page browser's keys at the edges of a list, for the 16 rows of the
 // maintenance lists (from row 6) and the 18 of the title editor (from row
-// 4), the picker's paging and the result lists': after every key sequence the whole window
-// is checked against where the page and the bar should stand, so a scroll
-// or redraw that leaves a stale row is caught as well.
+// 4), the picker's paging and the result lists': after every key sequence
+// the whole window is checked against where the page and the bar should
+// stand, so a scroll or redraw that leaves a stale row is caught as well.
 #include "screen/page_browser.h"
 
 #include <gtest/gtest.h>
