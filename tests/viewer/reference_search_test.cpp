@@ -281,10 +281,15 @@ TEST(ReferenceSearch, AScrolledViewerGivesTheWordAsShown) {
   ReferenceRun r("{F3}{END}{ENTER}{CTRL-RIGHT}{CTRL-RIGHT}{F6}{ENTER}");
   EXPECT_EQ(r.Level(), " Referenz 1 ");
   EXPECT_EQ(r.run.ListRows(), (std::vector<std::string>{"Zeta", "Beta"}));
-  // Back in the viewer at the same column.
-  ReferenceRun back("{F3}{END}{ENTER}{CTRL-RIGHT}{CTRL-RIGHT}{F6}{ENTER}{ESC}{ESC}");
+  // Back in the viewer at the same column, after a nested viewer took over
+  // the memory of its page; scrolling back shows the page's own text.
+  const std::string nested = "{F3}{END}{ENTER}{CTRL-RIGHT}{CTRL-RIGHT}{F6}{ENTER}{ENTER}{ESC}{ESC}{ESC}";
+  ReferenceRun back(nested);
   EXPECT_EQ(back.run.Text(4, 1, 5), "haus ");
   EXPECT_EQ(back.run.Text(20, 13, 17), " Spalte 3 - 80 ══");
+  ReferenceRun scrolled(nested + "{CTRL-LEFT}{CTRL-LEFT}");
+  EXPECT_EQ(scrolled.run.Text(4, 1, 7), "xxhaus ");
+  EXPECT_EQ(scrolled.run.Text(5, 1, 7), "Garten ");
 }
 
 TEST(ReferenceSearch, AnInDocumentSearchComesBack) {
