@@ -501,8 +501,9 @@ void DocumentViewer::SwitchF9() {
   Position(top_);
 }
 
-// The nested lists reuse the merge area that holds the page, and may switch
-// the control characters, so the whole viewer is drawn again afterwards.
+// The nested lists reuse the merge area that holds the page and may switch
+// the control characters, so the viewer is drawn again afterwards, marking
+// the search words the reference search brought back.
 void DocumentViewer::References() {
   ShowKeyEntry(screen_, 41, "6", "Referenz", true);
   SearchReferences(state_, output_);
