@@ -557,9 +557,9 @@ void DocumentViewer::Run() {
         }
         break;
       case key::kF5: JumpToLine(); break;
+      case key::kF6: References(); break;
       case key::kF8: ShowFileInformation(screen_, record_, 55); break;
       case key::kF9: SwitchF9(); break;
-      case key::kF6: References(); break;
       case key::kF10:
         OutputMenuForDocument(state_, output_, record_);
         Position(top_);
