@@ -3,8 +3,10 @@
 #pragma once
 
 #include "archive/database_change.h"
-#include "output/printer_driver.h"
 #include "dos/system.h"
+#include "output/output_job.h"
+#include "output/printer_driver.h"
+#include "platform/printer_port.h"
 #include "screen/screen.h"
 
 namespace bvx {
@@ -13,10 +15,13 @@ struct Application {
   Screen& screen;
   System& system;
   const PrinterDriver& printerDriver;
+  platform::PrinterPorts& printerPorts;
   // The change lock the running function holds (nullptr between
   // functions): the exit path gives it back when the program ends inside
   // the function, so its journal does not stay behind.
   DatabaseChange* heldChange = nullptr;
+
+  Printer printer() const { return Printer{printerDriver, printerPorts}; }
 };
 
 }  // namespace bvx
