@@ -61,11 +61,9 @@ class DamageCheck {
     documents_ = size / kCatalogRecordSize;
     const bool haveText = Open(DbFile::kTextStore);
     const bool haveIndex = Open(DbFile::kLineIndex);
-    std::vector<uint8_t> index;
-    if (haveIndex) {
-      if (Length(DbFile::kLineIndex) % kLineIndexEntrySize != 0 || !ReadWhole(DbFile::kLineIndex, index))
-        return Damaged(DbFile::kLineIndex);
-    }
+    if (haveIndex && Length(DbFile::kLineIndex) % kLineIndexEntrySize != 0) return Damaged(DbFile::kLineIndex);
+    // Read through a buffer, not whole: a damaged line index may be of any size.
+    FileReader index(dos_, haveIndex ? files_.Handle(DbFile::kLineIndex) : -1);
     std::vector<uint8_t> catalog;
     if (!ReadWhole(DbFile::kCatalog, catalog)) return Damaged(DbFile::kCatalog);
     for (uint32_t d = 0; d < documents_; ++d) {
@@ -80,9 +78,12 @@ class DamageCheck {
       if (haveText && end > Length(DbFile::kTextStore)) return Damaged(DbFile::kTextStore);
       if (!haveIndex) continue;
       const uint64_t indexEnd = uint64_t{r.indexOffset} + uint64_t{kLineIndexEntrySize} * r.indexEntries;
-      if (indexEnd > index.size()) return Damaged(DbFile::kLineIndex);
+      if (indexEnd > Length(DbFile::kLineIndex)) return Damaged(DbFile::kLineIndex);
+      index.Seek(r.indexOffset);
       for (int16_t k = 0; k < r.indexEntries; ++k) {
-        const uint32_t entry = GetLe32(&index[r.indexOffset + size_t{kLineIndexEntrySize} * k]);
+        uint8_t bytes[kLineIndexEntrySize];
+        if (index.Read(bytes, sizeof bytes) != sizeof bytes) return Damaged(DbFile::kLineIndex);
+        const uint32_t entry = GetLe32(bytes);
         if ((k == 0 && entry != r.firstLineOffset) || entry < r.firstLineOffset || entry >= end)
           return Damaged(DbFile::kLineIndex);
       }
