@@ -1,5 +1,6 @@
 #include "archive/damage_check.h"
 
+#include <string>
 #include <vector>
 
 #include "archive/catalog_record.h"
@@ -9,6 +10,7 @@
 #include "archive/line_index.h"
 #include "archive/line_record.h"
 #include "archive/prefix_table.h"
+#include "archive/sort_key.h"
 #include "archive/word_record.h"
 #include "dos/byte_order.h"
 #include "platform/cp437.h"
@@ -22,6 +24,8 @@ bool KnownTypeWord(uint16_t typeWord) {
   if (typeWord > 0xFF || (typeWord & kKindMask) > kKindDbase) return false;
   return (typeWord & kKindMask) == kKindTarvo || (typeWord & (kSixBitFlag | kPackedFlag)) != 0;
 }
+
+constexpr uint32_t kOldRecordExtra = 9;
 
 class DamageCheck {
  public:
@@ -68,6 +72,8 @@ class DamageCheck {
     if (!ReadWhole(DbFile::kCatalog, catalog)) return Damaged(DbFile::kCatalog);
     for (uint32_t d = 0; d < documents_; ++d) {
       const CatalogRecord r = DecodeCatalogRecord(&catalog[size_t{d} * kCatalogRecordSize]);
+      titleKeys_.push_back(SortKey(r.title, kTitleKeyLength));
+      nameKeys_.push_back(SortKey(r.fileName, kNameKeyLength));
       const uint64_t end = uint64_t{r.dataOffset} + r.stretchLength;
       if (r.headerLength < 0 || r.indexEntries < 0 ||
           r.firstLineOffset != uint64_t{r.dataOffset} + static_cast<uint16_t>(r.headerLength) ||
@@ -94,10 +100,13 @@ class DamageCheck {
   bool CheckOrderFile(DbFile order) {
     std::vector<uint8_t> bytes;
     if (Length(order) != 2 * documents_ || !ReadWhole(order, bytes)) return Damaged(order);
+    // Every document once, in the order of its key.
+    const std::vector<std::string>& keys = order == DbFile::kTitleOrder ? titleKeys_ : nameKeys_;
     std::vector<bool> seen(documents_, false);
     for (uint32_t i = 0; i < documents_; ++i) {
       const uint16_t number = GetLe16(&bytes[2 * size_t{i}]);
       if (number >= documents_ || seen[number]) return Damaged(order);
+      if (i > 0 && keys[GetLe16(&bytes[2 * size_t{i - 1}])] > keys[number]) return Damaged(order);
       seen[number] = true;
     }
     return true;
@@ -109,7 +118,10 @@ class DamageCheck {
     std::vector<uint8_t> bytes;
     if (size == 0 || size > kMaxPrefixTableBytes || !ReadWhole(DbFile::kPrefixTable, bytes))
       return Damaged(DbFile::kPrefixTable);
-    if ((bytes[0] & kCurrentFormatBit) == 0) return false;
+    if ((bytes[0] & kCurrentFormatBit) == 0) {
+      CheckPredecessorFormat(bytes[0]);
+      return false;
+    }
     if (size < kDatabaseHeaderSize) return Damaged(DbFile::kPrefixTable);
     header_ = DecodeDatabaseHeader(bytes.data());
     const uint32_t entries = (size - kDatabaseHeaderSize) / kPrefixEntrySize;
@@ -132,55 +144,69 @@ class DamageCheck {
     return true;
   }
 
-  void CheckWordRecords() {
+  // The predecessor's format stores its word record length in byte 0, at
+  // least 9 more than a word: a header with less (a zeroed table, another
+  // file in its place) is damage rather than an old database.
+  void CheckPredecessorFormat(uint8_t byte0) {
+    if ((byte0 & kMaxWordLengthMask) < kOldRecordExtra + 1) Damaged(DbFile::kPrefixTable);
+  }
+
+  bool CheckWordRecords() {
     const uint32_t words = header_.wordCount;
-    if (Length(DbFile::kWordRecords) != uint64_t{words} * kWordRecordSize) {
-      Damaged(DbFile::kWordRecords);
-      return;
-    }
+    if (Length(DbFile::kWordRecords) != uint64_t{words} * kWordRecordSize) return Damaged(DbFile::kWordRecords);
     const bool haveTexts = Open(DbFile::kWordTexts);
     const bool haveReferences = Open(DbFile::kReferences);
-    if (haveReferences && Length(DbFile::kReferences) % 2 != 0) {
-      Damaged(DbFile::kReferences);
-      return;
-    }
+    if (haveReferences && Length(DbFile::kReferences) % 2 != 0) return Damaged(DbFile::kReferences);
     FileReader records(dos_, files_.Handle(DbFile::kWordRecords));
     FileReader texts(dos_, haveTexts ? files_.Handle(DbFile::kWordTexts) : -1);
+    FileReader lists(dos_, haveReferences ? files_.Handle(DbFile::kReferences) : -1);
     size_t block = 0;
+    std::string previous, text;
     for (uint32_t n = 0; n < words; ++n) {
       uint8_t bytes[kWordRecordSize];
-      if (records.Read(bytes, kWordRecordSize) != kWordRecordSize) {
-        Damaged(DbFile::kWordRecords);
-        return;
-      }
+      if (records.Read(bytes, kWordRecordSize) != kWordRecordSize) return Damaged(DbFile::kWordRecords);
       const WordRecord r = DecodeWordRecord(bytes);
-      if (r.length == 0 || r.length > kMaxWordLength || r.referenceCount == 0) {
-        Damaged(DbFile::kWordRecords);
-        return;
-      }
-      if (haveReferences &&
-          uint64_t{r.referenceOffset} + 2 * uint64_t{r.referenceCount} > Length(DbFile::kReferences)) {
-        Damaged(DbFile::kReferences);
-        return;
-      }
+      if (r.length == 0 || r.length > kMaxWordLength || r.referenceCount == 0) return Damaged(DbFile::kWordRecords);
       while (block + 1 < prefixes_.size() && prefixes_[block + 1].number <= n) ++block;
-      uint8_t start[2] = {0, 0};
-      if (haveTexts && (uint64_t{r.textOffset} + r.length > Length(DbFile::kWordTexts) ||
-                        !ReadAt(texts, DbFile::kWordTexts, r.textOffset, start, r.length >= 2 ? 2 : 1))) {
-        Damaged(DbFile::kWordTexts);
-        return;
-      }
-      if (haveTexts && (start[0] != prefixes_[block].first || start[1] != prefixes_[block].second)) {
-        Damaged(DbFile::kWordTexts);
-        return;
-      }
+      if (haveTexts && !WordTextFits(texts, r, prefixes_[block], previous, text)) return Damaged(DbFile::kWordTexts);
+      if (haveReferences && !ListFits(lists, r)) return Damaged(DbFile::kReferences);
+      previous.swap(text);
     }
+    return true;
+  }
+
+  // The word's text lies in the word texts, starts with the two bytes its
+  // prefix block says, and sorts after the word before it.
+  bool WordTextFits(FileReader& texts, const WordRecord& r, const PrefixEntry& block, const std::string& previous,
+                    std::string& text) {
+    text.resize(r.length);
+    if (!ReadAt(texts, DbFile::kWordTexts, r.textOffset, text.data(), r.length)) return false;
+    const auto first = static_cast<uint8_t>(text[0]);
+    const auto second = r.length >= 2 ? static_cast<uint8_t>(text[1]) : uint8_t{0};
+    return first == block.first && second == block.second && (previous.empty() || CompareWords(previous, text) < 0);
+  }
+
+  // The word's reference list lies in the reference file, ascends strictly
+  // and names documents of the catalog.
+  bool ListFits(FileReader& lists, const WordRecord& r) {
+    if (uint64_t{r.referenceOffset} + 2 * uint64_t{r.referenceCount} > Length(DbFile::kReferences)) return false;
+    lists.Seek(r.referenceOffset);
+    uint32_t last = 0;
+    for (uint16_t k = 0; k < r.referenceCount; ++k) {
+      uint8_t bytes[2];
+      if (lists.Read(bytes, 2) != 2) return false;
+      const uint16_t number = GetLe16(bytes);
+      if ((k > 0 && number <= last) || (Open(DbFile::kCatalog) && number >= documents_)) return false;
+      last = number;
+    }
+    return true;
   }
 
   Dos& dos_;
   const OpenDatabaseFiles& files_;
   DamageFinding finding_;
   uint32_t documents_ = 0;
+  std::vector<std::string> titleKeys_, nameKeys_;  // by document number
   DatabaseHeader header_;
   std::vector<PrefixEntry> prefixes_;
 };

@@ -1,14 +1,17 @@
-// The checks a database passes before a function uses it: what costs a few
-// sequential reads, not the whole text. File lengths against the header
-// and against each other (catalog a multiple of 129 within 32000 records,
-// word records eleven bytes a word of the header's count, order files two
-// bytes a document and each a permutation), every catalog stretch inside
-// the text store, every document's line index entries inside the line
-// index and pointing into its stretch, the prefix table's order and final
-// entry, every word record's text inside the word texts with the first
-// bytes its prefix block says, every reference list inside the reference
-// file. A damaged database would otherwise give wrong answers without a
-// word (a word "not found", blank rows, a document of a million lines).
+// The checks a database passes before a function uses it: what a few
+// sequential reads of the small files find, never the text store's
+// contents. File lengths against the header and against each other
+// (catalog a multiple of 129 within 32000 records, word records eleven
+// bytes a word of the header's count, order files two bytes a document);
+// every catalog record with a file name, a known type word and its stretch
+// inside the text store; every document's line index entries inside the
+// line index and pointing into its stretch; each order file a permutation
+// sorted by its key; the prefix table's order and final entry; every word's
+// text inside the word texts, after the word before it and with the first
+// bytes its prefix block says; every reference list inside the reference
+// file, ascending and naming documents of the catalog. A damaged database
+// would otherwise give wrong answers without a word (a word "not found",
+// blank rows, a document of a million lines).
 #pragma once
 
 #include <array>
@@ -42,8 +45,9 @@ struct DamageFinding {
 // Checks what the open files allow; a file that is not open is skipped
 // with every check it takes part in (a missing file is its user's message,
 // not damage). A prefix table without the current-format mark ends the
-// checks: its files are in the predecessor's format, which the guard
-// refuses. A read error counts as damage of the file read.
+// checks of the word index: its files are in the predecessor's format,
+// which the guard refuses, unless its byte 0 cannot be one (a zeroed table),
+// which is damage. A read error counts as damage of the file read.
 DamageFinding FindDamage(Dos& dos, const OpenDatabaseFiles& files);
 
 // The refusal of a damaged database, UTF-8 (platform::Cp437 gives the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <array>
 #include <functional>
 #include <map>
 
@@ -149,6 +150,48 @@ TEST_F(DamageCheckTest, EveryDamageOfTheTableIsFoundAndItsFileNamed) {
   }
 }
 
+// Every file cut to half, cut by a byte, zeroed, emptied, and every pair of
+// files swapped: each is found, apart from the text store's line records,
+// which the checks do not read (the readers take damage there as empty
+// lines), or leaves a prefix table in the predecessor's format, which the
+// guard refuses.
+TEST_F(DamageCheckTest, EveryFileCutZeroedEmptiedOrSwappedIsFound) {
+  constexpr std::array<DbFile, 9> kChecked = {DbFile::kCatalog,     DbFile::kTextStore,  DbFile::kLineIndex,
+                                              DbFile::kPrefixTable, DbFile::kWordRecords, DbFile::kWordTexts,
+                                              DbFile::kReferences,  DbFile::kTitleOrder,  DbFile::kNameOrder};
+  std::map<DbFile, std::vector<uint8_t>> sound;
+  for (const DbFile f : kChecked) sound[f] = Bytes(f);
+  int checked = 0;
+  auto expectFound = [&](const std::string& what, const std::map<DbFile, std::vector<uint8_t>>& files) {
+    if (files == sound) return;  // no change at all
+    CloseAll();
+    for (const auto& [f, bytes] : files) Put(f, bytes);
+    const bool predecessor = !files.at(DbFile::kPrefixTable).empty() && (files.at(DbFile::kPrefixTable)[0] & 0x80) == 0;
+    EXPECT_TRUE(Check().damaged || predecessor) << what;
+    ++checked;
+  };
+  for (const DbFile f : kChecked) {
+    const std::string name(Extension(f));
+    const std::vector<uint8_t>& b = sound[f];
+    auto with = [&](std::vector<uint8_t> bytes) {
+      auto files = sound;
+      files[f] = std::move(bytes);
+      return files;
+    };
+    expectFound(name + " cut to half", with({b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2)}));
+    if (!b.empty()) expectFound(name + " cut by a byte", with({b.begin(), b.end() - 1}));
+    expectFound(name + " emptied", with({}));
+    if (f != DbFile::kTextStore) expectFound(name + " zeroed", with(std::vector<uint8_t>(b.size(), 0)));
+    for (const DbFile g : kChecked) {
+      if (g <= f) continue;
+      auto files = sound;
+      std::swap(files[f], files[g]);
+      expectFound(name + " and " + std::string(Extension(g)) + " swapped", files);
+    }
+  }
+  EXPECT_GT(checked, 60);
+}
+
 TEST_F(DamageCheckTest, WhatIsNoDamage) {
   // A change in progress has appended a document: the part beyond the
   // trusted lengths is not looked at.
@@ -168,12 +211,16 @@ TEST_F(DamageCheckTest, WhatIsNoDamage) {
   std::filesystem::remove(drive_.HostPath(Name(DbFile::kWordTexts)));
   EXPECT_FALSE(Check().damaged);
 
-  // The predecessor's format is the guard's.
+  // The predecessor's format is the guard's; a byte 0 that cannot be one
+  // is damage.
   auto mx = Bytes(DbFile::kPrefixTable);
   mx[0] = 0x3F;
   mx.resize(9);
   Put(DbFile::kPrefixTable, mx);
   EXPECT_FALSE(Check().damaged);
+  mx[0] = 0x05;
+  Put(DbFile::kPrefixTable, mx);
+  EXPECT_TRUE(Check().damaged);
 
   // An empty database: no documents, no words.
   for (const DbFile f : kRenameOrder)

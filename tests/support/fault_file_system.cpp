@@ -64,9 +64,11 @@ void FaultFileSystem::PowerCutAt(FileOp op, uint64_t n, const std::string& hostD
 
 void FaultFileSystem::LimitFileSize(uint64_t bytes) { fileLimit_ = bytes; }
 
-void FaultFileSystem::CutReadsOf(std::string pathEnd, uint32_t bytes) {
-  cutPathEnd_ = std::move(pathEnd);
-  cutBytes_ = bytes;
+void FaultFileSystem::FailLaterReadsOf(std::string pathEnd, uint32_t offset, int dosCode) {
+  unreadablePathEnd_ = std::move(pathEnd);
+  unreadableFrom_ = offset;
+  unreadableCode_ = dosCode;
+  unreadableReadOnce_ = false;
 }
 
 void FaultFileSystem::LimitDiskSpace(std::string hostDir, uint64_t bytes) {
@@ -82,7 +84,7 @@ void FaultFileSystem::Clear() {
   durable_.reset();
   struckOperation_.clear();
   fileLimit_.reset();
-  cutPathEnd_.clear();
+  unreadablePathEnd_.clear();
   spaceDir_.clear();
   struck_ = false;
 }
@@ -167,11 +169,13 @@ int FaultFileSystem::Close(int handle) {
 int32_t FaultFileSystem::Read(int handle, void* buffer, uint32_t count) {
   if (int r = Step(FileOp::kRead, HandleTarget(handle)); r < 0) return r;
   const std::string target = HandleTarget(handle);
-  if (!cutPathEnd_.empty() && target.size() >= cutPathEnd_.size() &&
-      target.compare(target.size() - cutPathEnd_.size(), cutPathEnd_.size(), cutPathEnd_) == 0) {
+  const std::string& end = unreadablePathEnd_;
+  if (!end.empty() && target.size() >= end.size() && target.compare(target.size() - end.size(), end.size(), end) == 0) {
     const int32_t position = real_.Seek(handle, 0, 1);
-    const uint32_t at = static_cast<uint32_t>(position);
-    if (position >= 0) count = at >= cutBytes_ ? 0 : std::min(count, cutBytes_ - at);
+    if (position >= 0 && uint64_t{static_cast<uint32_t>(position)} + count > unreadableFrom_) {
+      if (unreadableReadOnce_) return -unreadableCode_;
+      unreadableReadOnce_ = true;
+    }
   }
   return real_.Read(handle, buffer, count);
 }

@@ -81,10 +81,11 @@ class FaultFileSystem final : public platform::FileSystem {
   // `hostDir` lose what was not synced (support/durable_state.h), counted
   // from now, when everything there is taken as on the medium.
   void PowerCutAt(FileOp op, uint64_t n, const std::string& hostDir);
-  // Reads of files opened by a DOS path ending in `pathEnd` find the file
-  // ending after `bytes`, as a file cut short after a reader measured it
-  // (the damage checks at open have then passed).
-  void CutReadsOf(std::string pathEnd, uint32_t bytes);
+  // Reads of a file opened by a DOS path ending in `pathEnd` that reach
+  // beyond `offset` fail with `dosCode` from the second such read on: a part
+  // of the disk that became unreadable after a reader's checks at open had
+  // read it.
+  void FailLaterReadsOf(std::string pathEnd, uint32_t offset, int dosCode);
   // No file grows beyond `bytes` through a write: one across the limit
   // stores the part below it and returns that short count.
   void LimitFileSize(uint64_t bytes);
@@ -153,8 +154,10 @@ class FaultFileSystem final : public platform::FileSystem {
   std::optional<Trigger> powerCut_;
   std::optional<DurableState> durable_;
   std::optional<uint64_t> fileLimit_;
-  std::string cutPathEnd_;
-  uint32_t cutBytes_ = 0;
+  std::string unreadablePathEnd_;
+  uint32_t unreadableFrom_ = 0;
+  int unreadableCode_ = 0;
+  bool unreadableReadOnce_ = false;
   std::string spaceDir_;
   uint64_t spaceLimit_ = 0;
   struct OpenFile {

@@ -235,10 +235,11 @@ TEST(ReferenceSearch, AWordWhoseDocumentsCannotBeShown) {
     run.system.system->work.size = 3 * (7 + 100) + prefixBytes + 20;
   };
   const auto shortReferences = [](test::QueryRun& run) {
-    // «zaun» is the last word, so its list is the end of the file: cut
-    // short after the query opened it (at open it would be refused).
+    // «zaun» is the last word, so its list is the end of the file, which
+    // becomes unreadable after the query's checks at open read it.
     const std::string path = run.system.root + "/TEST.$WB";
-    run.system.faults->CutReadsOf("TEST.$WB", static_cast<uint32_t>(std::filesystem::file_size(path) - 2));
+    run.system.faults->FailLaterReadsOf("TEST.$WB", static_cast<uint32_t>(std::filesystem::file_size(path) - 2),
+                                        kDosNotReady);
   };
   const Case cases[] = {
       {"the list does not fit the hit area", "{ENTER}{F6}{RIGHT}{RIGHT}{ENTER}", smallMemory,
