@@ -195,6 +195,7 @@ int RunProgram(int argc, char** argv) {
   system.driveList = drives;
   system.databaseDir = currentDir;
   system.textDir = currentDir;
+  system.utf8Lines = platform::GetEnv("BVX_UTF8").value_or("") != "0";
   Application app{screen, system, driver};
 
   // The exit path: no lock of this station stays behind, and the screen is
