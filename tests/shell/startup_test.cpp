@@ -103,10 +103,10 @@ TEST(StartupRefusals, CommandLineDatabaseWithoutTextStore) {
   o.arguments = {"C:\\WORK\\BRIEFE"};
   std::ofstream(s.work + "/BRIEFE.$DC") << "x";  // other files of the set do not count
   ProgramRun run = RunBelvox(o);
-  EXPECT_EQ(run.output, "*** Textdatenbank 'C:\\WORK\\BRIEFE' nicht gefunden ***");
+  EXPECT_EQ(run.output, "*** Textdatenbank 'C:\\WORK\\BRIEFE' nicht gefunden ***\n");
   EXPECT_EQ(run.exitCode, 0);
   o.arguments = {"./briefe"};
-  EXPECT_EQ(RunBelvox(o).output, "*** Textdatenbank './briefe' nicht gefunden ***");
+  EXPECT_EQ(RunBelvox(o).output, "*** Textdatenbank './briefe' nicht gefunden ***\n");
 }
 
 TEST(StartupScreen, MainFrameInBothSchemes) {
