@@ -12,7 +12,6 @@
 namespace bvx {
 namespace {
 
-constexpr int kQuery = 0;
 constexpr int kAddTexts = 1;
 constexpr int kExport = 3;
 constexpr int kRename = 6;

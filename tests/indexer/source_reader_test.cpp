@@ -113,6 +113,7 @@ Bytes TarvoHeader(const std::string& version) {
 
 Bytes TarvoLine(const std::string& text) {
   Bytes line = {static_cast<uint8_t>((text.size() + 3) >> 8), static_cast<uint8_t>(text.size() + 3), 1, 2, 3};
+  line.reserve(line.size() + text.size());
   line.insert(line.end(), text.begin(), text.end());
   return line;
 }
@@ -179,6 +180,7 @@ TEST_F(SourceReaderTest, TarvoRefusalsAndCutFiles) {
 
 Bytes WordFile(const std::string& text, const Bytes& tail, int32_t textEndAdjust = 0) {
   Bytes file(128, 0);
+  file.reserve(file.size() + text.size() + tail.size());
   file[0] = 0x31;
   file[1] = 0xBE;
   uint32_t end = static_cast<uint32_t>(128 + text.size() + textEndAdjust);
