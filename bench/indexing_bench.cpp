@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "archive/database_header.h"
+#include "archive/file_handle.h"
 #include "archive/file_set.h"
 #include "archive/file_stream.h"
 #include "archive/reference_list.h"
 #include "archive/word_reader.h"
 #include "corpus_generator.h"
-#include "indexer/file_handle.h"
 #include "indexer/index_log.h"
 #include "indexer/index_run.h"
 #include "indexer/kind_detection.h"
@@ -80,30 +80,31 @@ Corpus& CorpusOf(uint32_t documents) {
   return *c;
 }
 
-// Reads documents first..last-1 as one run and indexes them. kRunOk or the error.
-int IndexRun(Corpus& corpus, std::vector<uint8_t>& memory, uint32_t first, uint32_t last) {
+// Reads documents first..last-1 as one run and indexes them. Ok or the first failure.
+Status IndexRun(Corpus& corpus, std::vector<uint8_t>& memory, uint32_t first, uint32_t last) {
   Dos& dos = *corpus.dos;
   WorkMemory work{memory.data(), static_cast<int32_t>(memory.size())};
   RunWords words(dos, work);
-  if (!words.Create()) return kRunWriteError;
+  if (Status s = words.Create(); !s.ok()) return s;
   for (uint32_t n = first; n < last; ++n) {
     const std::string path = "C:\\TEXTE\\" + FileName(n);
     FileHandle file(dos);
     DetectedKind kind;
-    if (!file.Open(path, kOpenRead) || !DetectKind(dos, file.Get(), path, kind)) return kRunWriteError;
+    if (Status s = file.Open(path, kOpenRead); !s.ok()) return s;
+    if (Status s = DetectKind(dos, file.Get(), path, kind); !s.ok()) return s;
     SourceReader reader(dos, file.Get(), kind.kind);
     if (reader.ReadHeader() != HeaderStatus::kOk) continue;
     words.StartDocument(n, kind.kind);
     while (reader.NextLine() == LineStatus::kLine)
-      if (words.AddLine(reader.Line()) != kRunOk) return kRunWriteError;
-    if (words.EndDocument() != kRunOk) return kRunWriteError;
+      if (Status s = words.AddLine(reader.Line()); !s.ok()) return s;
+    if (Status s = words.EndDocument(); !s.ok()) return s;
   }
-  if (words.Close() != kRunOk) return kRunWriteError;
+  if (Status s = words.Close(); !s.ok()) return s;
   IndexRunInput input;
   input.newDatabase = first == 0;
   if (!input.newDatabase) {
     DatabaseHeader header;
-    if (!ReadDatabaseHeader(dos, kBase, header).ok()) return kRunWriteError;
+    if (Status s = ReadDatabaseHeader(dos, kBase, header); !s.ok()) return s;
     input.headerMaxWordLength = header.MaxWordLength();
     input.headerByte1 = header.byte1;
   }
@@ -113,21 +114,20 @@ int IndexRun(Corpus& corpus, std::vector<uint8_t>& memory, uint32_t first, uint3
   return FinishIndexRun(dos, work, kBase, input, log, outcome);
 }
 
-int IndexCorpus(Corpus& corpus) {
+Status IndexCorpus(Corpus& corpus) {
   DeleteFileSet(*corpus.dos, kBase);
   std::vector<uint8_t> memory(kWorkMemory);
   const uint32_t perRun = std::max<uint32_t>(1, std::min(kDocumentsPerRun, corpus.count / 2));
   for (uint32_t first = 0; first < corpus.count; first += perRun) {
-    int error = IndexRun(corpus, memory, first, std::min(corpus.count, first + perRun));
-    if (error != kRunOk) return error;
+    if (Status s = IndexRun(corpus, memory, first, std::min(corpus.count, first + perRun)); !s.ok()) return s;
   }
-  return kRunOk;
+  return Status::Ok();
 }
 
 void BM_IndexCorpus(benchmark::State& state) {
   Corpus& corpus = CorpusOf(static_cast<uint32_t>(state.range(0)));
   for (auto _ : state) {
-    if (IndexCorpus(corpus) != kRunOk) {
+    if (!IndexCorpus(corpus).ok()) {
       state.SkipWithError("indexing failed");
       break;
     }
@@ -178,9 +178,9 @@ PairIndex ExpectedPairs(const Corpus& corpus) {
 PairIndex IndexedPairs(Dos& dos) {
   PairIndex index;
   FileHandle records(dos), texts(dos), references(dos);
-  if (!records.Open(DatabaseFileName(kBase, DbFile::kWordRecords), kOpenRead) ||
-      !texts.Open(DatabaseFileName(kBase, DbFile::kWordTexts), kOpenRead) ||
-      !references.Open(DatabaseFileName(kBase, DbFile::kReferences), kOpenRead))
+  if (!records.Open(DatabaseFileName(kBase, DbFile::kWordRecords), kOpenRead).ok() ||
+      !texts.Open(DatabaseFileName(kBase, DbFile::kWordTexts), kOpenRead).ok() ||
+      !references.Open(DatabaseFileName(kBase, DbFile::kReferences), kOpenRead).ok())
     return index;
   const uint32_t recordSize = static_cast<uint32_t>(FileSizeOf(dos, records.Get()));
   const uint32_t textSize = static_cast<uint32_t>(FileSizeOf(dos, texts.Get()));
@@ -199,7 +199,7 @@ PairIndex IndexedPairs(Dos& dos) {
 void BM_VerifyCorpusIndex(benchmark::State& state) {
   Corpus& corpus = CorpusOf(static_cast<uint32_t>(state.range(0)));
   for (auto _ : state) {
-    if (IndexCorpus(corpus) != kRunOk) {
+    if (!IndexCorpus(corpus).ok()) {
       state.SkipWithError("indexing failed");
       return;
     }

@@ -117,7 +117,7 @@ struct Corpus {
     console = std::make_unique<platform::ScriptedConsole>(std::vector<platform::ScriptedConsole::Event>{}, "", false,
                                                           platform::ScriptedConsole::OnExhausted::kThrow);
     screen = std::make_unique<Screen>(*console, kColourScheme);
-    system = std::make_unique<System>(*dos);
+    system = std::make_unique<System>(*dos, console->Exit());
     memory.resize(640000);
     system->work = WorkMemory{memory.data(), static_cast<int32_t>(memory.size())};
     state = std::make_unique<QueryState>(*screen, *system, "C:\\BENCH");

@@ -48,12 +48,4 @@ int DeleteFileSet(Dos& dos, std::string_view base) {
   return deleted;
 }
 
-int RenameFileSet(Dos& dos, std::string_view from, std::string_view to) {
-  int renamed = 0;
-  for (const DbFile file : kRenameOrder) {
-    if (dos.Rename(DatabaseFileName(from, file), DatabaseFileName(to, file)) == 0) ++renamed;
-  }
-  return renamed;
-}
-
 }  // namespace bvx

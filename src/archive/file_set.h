@@ -1,6 +1,6 @@
 // The files of one database: a base path (directory and base name of at
-// most 8 characters, no extension) and ten extensions. Creating, deleting
-// and renaming the set as a whole.
+// most 8 characters, no extension) and ten extensions. Creating and
+// deleting the set as a whole (renaming it, with its undo, is the shell's).
 #pragma once
 
 #include <array>
@@ -44,11 +44,5 @@ Status CreateDocumentFiles(Dos& dos, std::string_view base);
 // Deletes every file of the set that exists, the notice file included.
 // Returns the number of files deleted.
 int DeleteFileSet(Dos& dos, std::string_view base);
-
-// Renames each of the ten files from `from` to `to` in kRenameOrder; a file
-// that cannot be renamed (a missing notice file) is skipped. Returns the
-// number of files renamed. Refusing a target name that is taken is the
-// caller's test.
-int RenameFileSet(Dos& dos, std::string_view from, std::string_view to);
 
 }  // namespace bvx

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dos/byte_order.h"
+#include "archive/file_handle.h"
 #include "archive/file_replace.h"
 #include "archive/file_set.h"
 #include "archive/file_stream.h"
@@ -19,25 +20,17 @@ bool LessPrefix(const PrefixEntry& a, const PrefixEntry& b) {
   return a.first != b.first ? a.first < b.first : a.second < b.second;
 }
 
-struct OpenFile {
-  Dos& dos;
-  int handle = -1;
-  ~OpenFile() {
-    if (handle >= 0) dos.Close(handle);
-  }
-};
-
 Status ScanWords(Dos& dos, std::string_view base, const ProgressFn& show, std::vector<PrefixEntry>& entries,
                  uint32_t& words, int& longest) {
-  OpenFile wx{dos, dos.Open(DatabaseFileName(base, DbFile::kWordRecords), kOpenRead)};
-  if (wx.handle < 0) return Status::OpenFailed(dos.LastError());
-  OpenFile wt{dos, dos.Open(DatabaseFileName(base, DbFile::kWordTexts), kOpenRead)};
-  if (wt.handle < 0) return Status::OpenFailed(dos.LastError());
-  const int64_t wxSize = FileSizeOf(dos, wx.handle);
-  const int64_t wtSize = FileSizeOf(dos, wt.handle);
+  FileHandle wx(dos);
+  if (const Status s = wx.Open(DatabaseFileName(base, DbFile::kWordRecords), kOpenRead); !s.ok()) return s;
+  FileHandle wt(dos);
+  if (const Status s = wt.Open(DatabaseFileName(base, DbFile::kWordTexts), kOpenRead); !s.ok()) return s;
+  const int64_t wxSize = FileSizeOf(dos, wx.Get());
+  const int64_t wtSize = FileSizeOf(dos, wt.Get());
   if (wxSize < 0 || wtSize < 0) return Status::ReadFailed(dos.LastError());
 
-  WordReader reader(dos, wx.handle, wt.handle, static_cast<uint32_t>(wxSize), static_cast<uint32_t>(wtSize));
+  WordReader reader(dos, wx.Get(), wt.Get(), static_cast<uint32_t>(wxSize), static_cast<uint32_t>(wtSize));
   ProgressField progress(reader.recordCount(), show);
   Word word;
   std::string previous;
@@ -95,12 +88,13 @@ Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint
   }
 
   const std::string fresh = NewTableName(base);
-  const int h = dos.Create(fresh);
-  if (h < 0) return Status::OpenFailed(dos.LastError());
-  FileWriter writer(dos, h);
+  FileHandle file(dos);
+  Status s = file.Create(fresh);
+  if (!s.ok()) return s;
+  FileWriter writer(dos, file.Get());
   writer.Write(bytes.data(), bytes.size());
-  Status s = writer.Flush();
-  if (dos.Close(h) < 0 && s.ok()) s = Status::WriteFailed(dos.LastError());
+  s = writer.Flush();
+  if (const Status closed = file.Close(); s.ok()) s = closed;
   if (!s.ok()) {
     dos.Delete(fresh);
     return s;
@@ -114,16 +108,16 @@ Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint
 
 Status ReadPrefixTable(Dos& dos, std::string_view base, DatabaseHeader& header, std::vector<PrefixEntry>& entries) {
   entries.clear();
-  OpenFile mx{dos, dos.Open(DatabaseFileName(base, DbFile::kPrefixTable), kOpenRead)};
-  if (mx.handle < 0) return Status::OpenFailed(dos.LastError());
-  const int64_t size = FileSizeOf(dos, mx.handle);
+  FileHandle mx(dos);
+  if (const Status s = mx.Open(DatabaseFileName(base, DbFile::kPrefixTable), kOpenRead); !s.ok()) return s;
+  const int64_t size = FileSizeOf(dos, mx.Get());
   if (size < 0) return Status::ReadFailed(dos.LastError());
   if (size < kDatabaseHeaderSize + kPrefixEntrySize || (size - kDatabaseHeaderSize) % kPrefixEntrySize != 0 ||
       size > kDatabaseHeaderSize + kMaxPrefixTableEntries * kPrefixEntrySize) {
     return Status::Damaged();
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  FileReader reader(dos, mx.handle);
+  FileReader reader(dos, mx.Get());
   if (reader.Read(bytes.data(), bytes.size()) != bytes.size()) {
     return reader.status().ok() ? Status::ReadFailed() : reader.status();
   }

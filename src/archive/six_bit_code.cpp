@@ -32,7 +32,6 @@ constexpr std::array<uint8_t, 256> kCodeOfChar = MakeCodeOfChar();
 
 uint8_t SixBitTableCode(uint8_t byte) { return kCodeOfChar[byte]; }
 
-uint8_t SixBitTableChar(uint8_t code) { return code >= 1 && code <= 62 ? kCharOfCode[code] : 0; }
 
 SixBitLineCodes AppendSixBitCodes(const uint8_t* line, size_t n, std::vector<uint8_t>& codes) {
   size_t i = 0;

@@ -20,8 +20,6 @@ inline constexpr uint8_t kSixBitEnd = 63;
 
 // The table code (1..62) of a byte, or 0 when the byte has none.
 uint8_t SixBitTableCode(uint8_t byte);
-// The byte of a table code 1..62 (other codes give 0).
-uint8_t SixBitTableChar(uint8_t code);
 
 // The codes of a line exactly as the packing algorithm emits them: blank
 // runs (31 at a time), table characters, escapes, and 63 for a CR LF pair,

@@ -4,13 +4,15 @@ namespace bvx {
 
 const char* Status::Name() const {
   switch (code_) {
-    case ArchiveCode::kOk: return "ok";
-    case ArchiveCode::kOpenFailed: return "open failed";
-    case ArchiveCode::kReadFailed: return "read failed";
-    case ArchiveCode::kWriteFailed: return "write failed";
-    case ArchiveCode::kDamaged: return "damaged";
-    case ArchiveCode::kTooLarge: return "too large";
-    case ArchiveCode::kNoMemory: return "no memory";
+    case StatusCode::kOk: return "ok";
+    case StatusCode::kOpenFailed: return "open failed";
+    case StatusCode::kReadFailed: return "read failed";
+    case StatusCode::kWriteFailed: return "write failed";
+    case StatusCode::kDamaged: return "damaged";
+    case StatusCode::kTooLarge: return "too large";
+    case StatusCode::kNoMemory: return "no memory";
+    case StatusCode::kLineOverflow: return "line overflow";
+    case StatusCode::kInterrupted: return "interrupted";
   }
   return "?";
 }

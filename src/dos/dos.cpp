@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/host_files.h"
+#include "platform/file_system.h"
 
 namespace bvx {
 
@@ -45,7 +45,7 @@ std::string FindBlock::Name() const {
   return std::string(begin, std::find(begin, bytes.end(), uint8_t{0}));
 }
 
-Dos::Dos(platform::HostFiles& host) : host_(host) {}
+Dos::Dos(platform::FileSystem& files) : files_(files) {}
 
 int32_t Dos::Check(int32_t result) {
   if (result < 0) {
@@ -56,35 +56,38 @@ int32_t Dos::Check(int32_t result) {
   return result;
 }
 
-bool Dos::PathTooLong() const { return lastError_ == kDosPathNotFound && host_.PathTooLong(); }
+bool Dos::PathTooLong() const { return lastError_ == kDosPathNotFound && files_.PathTooLong(); }
 
-int Dos::Create(std::string_view path) { return Check(host_.Create(path)); }
-int Dos::Open(std::string_view path, int mode) { return Check(host_.Open(path, mode)); }
-int Dos::Close(int handle) { return Check(host_.Close(handle)); }
+int Dos::Create(std::string_view path) { return Check(files_.Create(path)); }
+int Dos::Open(std::string_view path, int mode) { return Check(files_.Open(path, mode)); }
+int Dos::Close(int handle) { return Check(files_.Close(handle)); }
 
-int32_t Dos::Read(int handle, void* buffer, uint32_t count) { return Check(host_.Read(handle, buffer, count)); }
+int32_t Dos::Read(int handle, void* buffer, uint32_t count) { return Check(files_.Read(handle, buffer, count)); }
 int32_t Dos::Write(int handle, const void* buffer, uint32_t count) {
-  return Check(host_.Write(handle, buffer, count));
+  if (count == 0) return Check(files_.Truncate(handle));
+  return Check(files_.Write(handle, buffer, count));
 }
-int32_t Dos::Seek(int handle, int32_t offset, int origin) { return Check(host_.Seek(handle, offset, origin)); }
+int Dos::Sync(int handle) { return Check(files_.Sync(handle)); }
+int32_t Dos::Seek(int handle, int32_t offset, int origin) { return Check(files_.Seek(handle, offset, origin)); }
 
-int Dos::Delete(std::string_view path) { return Check(host_.Delete(path)); }
-int Dos::Rename(std::string_view from, std::string_view to) { return Check(host_.Rename(from, to)); }
+int Dos::Delete(std::string_view path) { return Check(files_.Delete(path)); }
+int Dos::Rename(std::string_view from, std::string_view to) { return Check(files_.Rename(from, to)); }
+int Dos::Replace(std::string_view from, std::string_view to) { return Check(files_.Replace(from, to)); }
 
 int32_t Dos::GetFileTime(int handle) {
   platform::DosDateTime stamp;
-  if (Check(host_.GetFileTime(handle, stamp)) < 0) return -1;
+  if (Check(files_.GetFileTime(handle, stamp)) < 0) return -1;
   return static_cast<int32_t>(static_cast<uint32_t>(stamp.date) << 16 | stamp.time);
 }
 
 int Dos::SetFileTime(int handle, uint16_t time, uint16_t date) {
-  return Check(host_.SetFileTime(handle, platform::DosDateTime{time, date}));
+  return Check(files_.SetFileTime(handle, platform::DosDateTime{time, date}));
 }
 
 int Dos::FindFirst(std::string_view pattern, uint8_t attributeMask, FindBlock& block) {
   uint32_t searchId = 0;
   platform::FindEntry entry;
-  if (Check(host_.FindFirst(pattern, attributeMask, searchId, entry)) < 0) return -1;
+  if (Check(files_.FindFirst(pattern, attributeMask, searchId, entry)) < 0) return -1;
   FillBlock(searchId, entry, block);
   return 0;
 }
@@ -93,30 +96,30 @@ int Dos::FindNext(FindBlock& block) {
   if (block.bytes[0] != kSearchMark) return Check(-kDosNoMoreFiles);
   const uint32_t searchId = Get32(&block.bytes[1]);
   platform::FindEntry entry;
-  if (Check(host_.FindNext(searchId, entry)) < 0) return -1;
+  if (Check(files_.FindNext(searchId, entry)) < 0) return -1;
   FillBlock(searchId, entry, block);
   return 0;
 }
 
 int Dos::CurrentDrive() {
   lastError_ = 0;
-  return host_.CurrentDrive();
+  return files_.CurrentDrive();
 }
 
 int Dos::SelectDrive(int drive) {
   lastError_ = 0;
-  return host_.SelectDrive(drive);
+  return files_.SelectDrive(drive);
 }
 
 int Dos::DriveTest(int drive) {
   lastError_ = 0;
   if (drive == 0) return 0;  // the default drive
-  return drive >= 1 && drive <= 26 && host_.HasDrive(static_cast<char>('A' + drive - 1)) ? 0 : 1;
+  return drive >= 1 && drive <= 26 && files_.HasDrive(static_cast<char>('A' + drive - 1)) ? 0 : 1;
 }
 
 std::string Dos::CurrentDirectory() {
   lastError_ = 0;
-  return host_.CurrentDirectory();
+  return files_.CurrentDirectory();
 }
 
 int32_t Dos::ReadWords(int handle, uint16_t* words, uint32_t count) {

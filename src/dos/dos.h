@@ -13,7 +13,7 @@
 #include "platform/dos_codes.h"
 
 namespace bvx::platform {
-class HostFiles;
+class FileSystem;
 }
 
 namespace bvx {
@@ -63,7 +63,7 @@ struct FindBlock {
 
 class Dos {
  public:
-  explicit Dos(platform::HostFiles& host);
+  explicit Dos(platform::FileSystem& files);
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
@@ -81,8 +81,15 @@ class Dos {
   // The new position, or -1. Seek(h, 0, kSeekEnd) gives the file size.
   int32_t Seek(int handle, int32_t offset, int origin);
 
-  int Delete(std::string_view path);                         // 0 or -1
-  int Rename(std::string_view from, std::string_view to);    // 0 or -1
+  // 0 or -1: Sync when what was written to the handle is on the medium.
+  int Sync(int handle);
+
+  int Delete(std::string_view path);                       // 0 or -1
+  // 0 or -1; an existing target is refused (kDosAccessDenied).
+  int Rename(std::string_view from, std::string_view to);
+  // 0 or -1; an existing target is replaced in one step, so that the name
+  // always names either the old file or the new one.
+  int Replace(std::string_view from, std::string_view to);
 
   // Packed date << 16 | packed time of the open file, or -1. Compare with
   // -1 itself: from 2044 on the date's top bit makes the value negative.
@@ -118,14 +125,14 @@ class Dos {
   // path buffer.
   std::string WorkPath(std::string_view name) const;
 
-  platform::HostFiles& Host() { return host_; }
+  platform::FileSystem& Host() { return files_; }
 
  private:
   // The result check of every call: a negative host result becomes -1 and
   // the last error code, anything else clears it.
   int32_t Check(int32_t result);
 
-  platform::HostFiles& host_;
+  platform::FileSystem& files_;
   uint16_t lastError_ = 0;
   std::string workDir_;
 };

@@ -1,8 +1,9 @@
 // The process-wide state below the screen that every module works with,
-// built once by start-up: the DOS services, the work memory, the station and
-// the picker's remembered directories. Modules get it by reference (and the
-// Screen beside it when they draw); nothing of it lives in hidden globals,
-// so a test builds one over a temporary drive.
+// built once by start-up: the DOS services, the console's way of ending the
+// program, the work memory, the station and the picker's remembered
+// directories. Modules get it by reference (and the Screen beside it when
+// they draw); nothing of it lives in hidden globals, so a test builds one
+// over a temporary drive.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "platform/program_exit.h"
 
 namespace bvx {
 
@@ -20,9 +22,12 @@ struct WorkMemory {
 };
 
 struct System {
-  explicit System(Dos& dos) : dos(dos) {}
+  System(Dos& dos, platform::ProgramExit& exit) : dos(dos), exit(exit) {}
 
   Dos& dos;
+  // The console's: a module that must not be cut off half-way holds
+  // signals back and registers its clean-up here.
+  platform::ProgramExit& exit;
   WorkMemory work;
   int stationNumber = 0;          // 0: no network, no locking
   std::vector<char> driveList;    // letters, ascending

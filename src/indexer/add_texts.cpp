@@ -11,6 +11,7 @@
 #include "archive/catalog.h"
 #include "archive/catalog_record.h"
 #include "archive/database_header.h"
+#include "archive/file_handle.h"
 #include "archive/file_set.h"
 #include "archive/file_stream.h"
 #include "archive/order_builder.h"
@@ -20,16 +21,15 @@
 #include "indexer/add_texts_view.h"
 #include "indexer/bucket_files.h"
 #include "indexer/run_words.h"
-#include "indexer/source_reader.h"
-#include "indexer/file_handle.h"
 #include "indexer/index_log.h"
 #include "indexer/index_run.h"
 #include "indexer/kind_detection.h"
 #include "indexer/pending_index.h"
 #include "indexer/plain_text.h"
-#include "indexer/word_extractor.h"
+#include "indexer/source_reader.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
+#include "platform/program_exit.h"
 #include "platform/run_lock.h"
 #include "platform/signals.h"
 
@@ -63,6 +63,7 @@ struct Texts {
   std::string busy = platform::Cp437("In diesem Verzeichnis läuft schon ein Hinzufügen von Texten!");
   std::string workBusy = platform::Cp437("Im Arbeitsverzeichnis (BVX_TEMP) läuft schon ein Hinzufügen von Texten!");
   std::string noDatabase = platform::Cp437("Datenbankdateien können nicht geöffnet werden!");
+  std::string listUnreadable = platform::Cp437("*** Liste der gewählten Dateien nicht lesbar ***");
 };
 
 std::string Counter(const Texts& texts, uint32_t lines, int64_t words) {
@@ -91,7 +92,7 @@ struct KnownDocument {
 };
 
 // Everything needed to put the database back as it was before the run,
-// from the normal error path and from the termination hook alike.
+// from the run's error path and from the program's clean-up alike.
 struct RunUndo {
   Dos* dos = nullptr;
   std::string base;
@@ -101,7 +102,7 @@ struct RunUndo {
   PendingIndex* pending = nullptr;   // the index steps' undo, once they ran
   std::array<bool, 2> orderSaved = {false, false};  // $DS, $DN copied aside
   bool orderStarted = false;
-  platform::RunLock* lock = nullptr;      // released when a signal ends the program
+  platform::RunLock* lock = nullptr;      // released by the clean-up when the program ends at the question
   platform::RunLock* workLock = nullptr;  // likewise
 };
 
@@ -111,12 +112,13 @@ std::string AsideName(const std::string& base, DbFile file) {
   return base + ".~" + std::string(Extension(file).substr(1));
 }
 
-bool CutFile(Dos& dos, const std::string& path, uint32_t size) {
-  const int handle = dos.Open(path, kOpenReadWrite);
-  if (handle < 0) return false;
-  const bool ok = dos.Seek(handle, static_cast<int32_t>(size), kSeekStart) == static_cast<int32_t>(size) &&
-                  dos.Write(handle, nullptr, 0) == 0;
-  return dos.Close(handle) == 0 && ok;
+// Cuts `path` back to `size` bytes. A failure leaves the file as it is:
+// while the run is being put back there is nothing better to do.
+void CutFile(Dos& dos, const std::string& path, uint32_t size) {
+  FileHandle file(dos);
+  if (!file.Open(path, kOpenReadWrite).ok()) return;
+  if (dos.Seek(file.Get(), static_cast<int32_t>(size), kSeekStart) == static_cast<int32_t>(size))
+    dos.Write(file.Get(), nullptr, 0);
 }
 
 void DeleteRunWorkFiles(Dos& dos) {
@@ -161,44 +163,75 @@ void UndoRun(RunUndo& undo) {
   undo.documentFilesChanged = false;
 }
 
-// Termination signals are held back while the run works and handled only
-// where the database can be put back whole: between documents, between the
-// steps, and while the duplicate question waits for a key.
-class SignalPoints {
+// The whole put-back, locks included: what must run first when the program
+// ends while the run waits for a key.
+void UndoRunAndRelease(RunUndo& undo) {
+  UndoRun(undo);
+  if (undo.lock != nullptr) undo.lock->Release();
+  if (undo.workLock != nullptr) undo.workLock->Release();
+}
+
+// Termination signals wait while the run changes the database. The run
+// looks for one between documents and between its steps and stops there
+// with Interrupted through its own error path, which puts the database
+// back; the signal then ends the program when the run is over. Only while
+// the duplicate question waits for a key can the program end inside the
+// run (a signal, a terminal that went away, a key script that ran out), so
+// for that wait the put-back is the program's clean-up.
+class RunSignals {
  public:
-  explicit SignalPoints(RunUndo& undo) {
+  RunSignals(platform::ProgramExit& exit, RunUndo& undo) : exit_(exit), undo_(undo) {
     // Also without a terminal (a key script): a run must never be cut off
     // half-done.
     platform::InstallTerminationHandlers();
-    platform::SetTerminationHook([&undo] {
-      UndoRun(undo);
-      if (undo.lock != nullptr) undo.lock->Release();
-      if (undo.workLock != nullptr) undo.workLock->Release();
-    });
-    defer_.emplace();
+    hold_.emplace(exit_);
   }
-  ~SignalPoints() {
-    defer_.reset();
-    platform::SetTerminationHook({});
-  }
-  // Ends the program through the hook when a signal waits.
-  void Check() {
-    if (!platform::TerminationRequested()) return;
-    defer_.reset();
-    platform::HandlePendingTermination();
-    defer_.emplace();
-  }
-  void AllowWhileWaiting() { defer_.reset(); }
-  void HoldAgain() { defer_.emplace(); }
-  // The run is over: later signals end the program without undoing.
-  void Done() {
-    platform::SetTerminationHook({});
-    defer_.reset();
+  RunSignals(const RunSignals&) = delete;
+  RunSignals& operator=(const RunSignals&) = delete;
+  ~RunSignals() { exit_.SetCleanup(nullptr); }
+
+  // Interrupted when a signal waits.
+  Status Check() const { return exit_.Requested() ? Status::Interrupted() : Status::Ok(); }
+
+  // The character code of the key that answers `question`.
+  uint8_t Ask(AddTextsView& view, std::string_view question) {
+    exit_.SetCleanup([this] { UndoRunAndRelease(undo_); });
+    hold_.reset();
+    const uint8_t answer = view.Ask(question);
+    hold_.emplace(exit_);
+    exit_.SetCleanup(nullptr);
+    return answer;
   }
 
+  // The database is complete or put back: a waiting signal may end the
+  // program from now on.
+  void Done() { hold_.reset(); }
+
  private:
-  std::optional<platform::DeferTermination> defer_;
+  platform::ProgramExit& exit_;
+  RunUndo& undo_;
+  std::optional<platform::ProgramExit::Hold> hold_;
 };
+
+// What the first pass decided about a document.
+enum class DocumentCheck {
+  kStore,         // store it (with the type word the pass chose)
+  kSkip,          // skipped with its message; the run goes on
+  kLineOverflow,  // an ASCII line over 4096 bytes: the run stops
+};
+
+// The run-wide code the screen's messages follow: 0, 1 after a line
+// overflow, 99 after any other failure.
+int RunErrorCode(const Status& status) {
+  if (status.ok()) return 0;
+  return status.code() == StatusCode::kLineOverflow ? 1 : 99;
+}
+
+// Failures reported as "Schreibfehler, oder der Plattenplatz reicht nicht!".
+// An interrupted run shows nothing: the program ends.
+bool ShowsWriteError(const Status& status) {
+  return RunErrorCode(status) == 99 && status.code() != StatusCode::kInterrupted;
+}
 
 class AddTextsRun {
  public:
@@ -208,15 +241,22 @@ class AddTextsRun {
   AddTextsResult Run();
 
  private:
-  bool Start();
+  // Opens the database's document files and the bucket files.
+  Status Start();
   void ReadDocuments(FileReader& list);
-  // One listed file; false ends the list.
-  bool AddDocument(const std::string& path);
+  // One listed file: Ok when it was added or skipped; a failure ends the list.
+  Status AddDocument(const std::string& path);
   bool AskDuplicate();
+  // The first pass over the document: everything that can skip or refuse
+  // it is found before anything is stored; `typeWord` may change to
+  // run-length packing.
+  DocumentCheck CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord);
+  // The second pass: the document's text, words and catalog record.
+  Status StoreDocument(int handle, int kind, uint16_t typeWord, CatalogRecord& record);
   void FinishList();
   void IndexSteps();
-  bool BuildOrderFiles();
-  bool WriteEmptyIndex();
+  Status BuildOrderFiles();
+  Status WriteEmptyIndex();
   void Log(std::string_view text, LogMode mode = LogMode::kContinue) { view_.Text(text, mode); }
   // A message of its own: on a new line when the current one has text.
   void LogMessage(std::string_view text) {
@@ -231,8 +271,9 @@ class AddTextsRun {
   std::string base_;
   Texts texts_;
   AddTextsResult result_;
+  Status status_;  // the run's first failure; each later step runs only while it is Ok
   RunUndo undo_;
-  std::optional<SignalPoints> signals_;
+  std::optional<RunSignals> signals_;
 
   DatabaseHeader header_{0, 0, 0};
   FileHandle catalog_{dos_};
@@ -272,58 +313,63 @@ AddTextsResult AddTextsRun::Run() {
   undo_.newDatabase = request_.newDatabase;
   undo_.lock = &lock;
   undo_.workLock = &workLock;
-  signals_.emplace(undo_);
+  signals_.emplace(system_.exit, undo_);
 
-  if (Start()) {
+  status_ = Start();
+  if (status_.ok()) {
     FileHandle list(dos_);
-    if (list.Open(kAddTextsSelectionFile, kOpenRead)) {
+    // A list that cannot be read to its end must not pass for a shorter
+    // one: the files read so far are added, and the log says the rest is not.
+    if (list.Open(kAddTextsSelectionFile, kOpenRead).ok()) {
       FileReader reader(dos_, list.Get(), 0, 4096);
       ReadDocuments(reader);
+      if (!reader.status().ok()) LogMessage(texts_.listUnreadable);
+    } else {
+      LogMessage(texts_.listUnreadable);
     }
     list.Close();
     dos_.Delete(kAddTextsSelectionFile);
     FinishList();
   } else {
     dos_.Delete(kAddTextsSelectionFile);
-    if (result_.error != kRunOk) LogMessage(texts_.writeError);
+    LogMessage(texts_.writeError);
     UndoRun(undo_);
   }
   signals_->Done();
   lock.Release();
   workLock.Release();
+  // A signal that stopped the run (or came after its last check) ends the
+  // program now that the database is whole again.
+  system_.exit.HandlePending();
 
-  result_.added = result_.error == kRunOk && result_.documentsAdded > 0;
+  result_.error = RunErrorCode(status_);
+  result_.added = status_.ok() && result_.documentsAdded > 0;
   if (!result_.added) result_.documentsAdded = 0;
   view_.Finish(result_.added ? texts_.added : texts_.notAdded);
   return result_;
 }
 
-bool AddTextsRun::Start() {
+Status AddTextsRun::Start() {
   const std::string catalogPath = DatabaseFileName(base_, DbFile::kCatalog);
   const std::string textPath = DatabaseFileName(base_, DbFile::kTextStore);
   const std::string indexPath = DatabaseFileName(base_, DbFile::kLineIndex);
   if (request_.newDatabase) {
-    if (!CreateDocumentFiles(dos_, base_).ok()) {
-      result_.error = kRunWriteError;
-      return false;
-    }
+    if (const Status s = CreateDocumentFiles(dos_, base_); !s.ok()) return s;
   } else {
     DatabaseHeader header;
     if (ReadDatabaseHeader(dos_, base_, header).ok()) header_ = header;
   }
-  if (!catalog_.Open(catalogPath, kOpenReadWrite) || !textStore_.Open(textPath, kOpenReadWrite) ||
-      !lineIndex_.Open(indexPath, kOpenReadWrite)) {
+  Status opened = catalog_.Open(catalogPath, kOpenReadWrite);
+  if (opened.ok()) opened = textStore_.Open(textPath, kOpenReadWrite);
+  if (opened.ok()) opened = lineIndex_.Open(indexPath, kOpenReadWrite);
+  if (!opened.ok()) {
     Log(texts_.noDatabase, LogMode::kEndLine);
-    result_.error = kRunWriteError;
-    return false;
+    return opened;
   }
   const int64_t catalogSize = FileSizeOf(dos_, catalog_.Get());
   const int64_t textSize = FileSizeOf(dos_, textStore_.Get());
   const int64_t indexSize = FileSizeOf(dos_, lineIndex_.Get());
-  if (catalogSize < 0 || textSize < 0 || indexSize < 0) {
-    result_.error = kRunWriteError;
-    return false;
-  }
+  if (catalogSize < 0 || textSize < 0 || indexSize < 0) return Status::ReadFailed(dos_.LastError());
   undo_.catalogSize = static_cast<uint32_t>(catalogSize);
   undo_.textSize = static_cast<uint32_t>(textSize);
   undo_.indexSize = static_cast<uint32_t>(indexSize);
@@ -336,24 +382,20 @@ bool AddTextsRun::Start() {
     while (reader.Next(record)) known_.push_back({record.fileName, record.DateTime(), record.fileSize});
     if (!reader.status().ok()) {
       Log(texts_.noDatabase, LogMode::kEndLine);
-      result_.error = kRunWriteError;
-      return false;
+      return reader.status();
     }
   }
 
   writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), undo_.textSize, undo_.indexSize);
   words_.emplace(dos_, system_.work);
-  if (!words_->Create()) {
-    result_.error = kRunWriteError;
-    return false;
-  }
-  return true;
+  return words_->Create();
 }
 
 void AddTextsRun::ReadDocuments(FileReader& list) {
   std::string path;
-  while (result_.error == kRunOk) {
-    signals_->Check();
+  while (status_.ok()) {
+    status_ = signals_->Check();
+    if (!status_.ok()) return;
     uint8_t length = 0;
     if (list.Read(&length, 1) != 1 || length == 0) return;
     path.resize(length);
@@ -362,15 +404,14 @@ void AddTextsRun::ReadDocuments(FileReader& list) {
       Log(texts_.limit, LogMode::kEndLine);
       return;
     }
-    if (!AddDocument(path)) return;
+    status_ = AddDocument(path);
+    if (!status_.ok()) return;
     view_.Refresh();
   }
 }
 
 bool AddTextsRun::AskDuplicate() {
-  signals_->AllowWhileWaiting();
-  const uint8_t answer = view_.Ask(texts_.duplicate);
-  signals_->HoldAgain();
+  const uint8_t answer = signals_->Ask(view_, texts_.duplicate);
   if (answer == 'j' || answer == 'J') {
     Log(texts_.duplicateBlank, LogMode::kOverwrite);
     return true;
@@ -379,15 +420,15 @@ bool AddTextsRun::AskDuplicate() {
   return false;
 }
 
-bool AddTextsRun::AddDocument(const std::string& path) {
+Status AddTextsRun::AddDocument(const std::string& path) {
   const std::string fileName = FileNameOfPath(path);
   FileHandle file(dos_);
-  if (!file.Open(path, kOpenRead)) {
-    Log(Padded(fileName, kNameWidth));
-    Log(texts_.cannotOpen, LogMode::kEndLine);
-    return true;
-  }
+  const bool opened = file.Open(path, kOpenRead).ok();
   Log(Padded(fileName, kNameWidth));
+  if (!opened) {
+    Log(texts_.cannotOpen, LogMode::kEndLine);
+    return Status::Ok();
+  }
 
   CatalogRecord record;
   record.fileName = fileName;
@@ -402,129 +443,131 @@ bool AddTextsRun::AddDocument(const std::string& path) {
 
   for (const KnownDocument& known : known_) {
     if (known.fileName == record.fileName && known.dateTime == record.DateTime() && known.size == record.fileSize) {
-      if (!AskDuplicate()) return true;
+      if (!AskDuplicate()) return Status::Ok();
       break;
     }
   }
 
   DetectedKind detected;
-  if (!DetectKind(dos_, file.Get(), path, detected)) {
+  if (!DetectKind(dos_, file.Get(), path, detected).ok()) {
     Log(UnreadableText(), LogMode::kEndLine);
-    return true;
+    return Status::Ok();
   }
   Log(KindLogText(detected.kind));
 
-  // A first pass reads the whole document before anything is stored: it
-  // finds documents to skip or refuse, a line overflow and read errors, and
-  // whether six-bit packing gives every line back exactly. Where it does
-  // not (ASCII lines without CR LF, a dBase record with CR LF inside), the
-  // document is stored run-length packed, which keeps its bytes.
   uint16_t typeWord = detected.typeWord;
-  {
-    SourceReader first(dos_, file.Get(), detected.kind);
-    const HeaderStatus header = first.ReadHeader();
-    if (header != HeaderStatus::kOk) {
-      switch (header) {
-        case HeaderStatus::kPassword: Log(kPasswordText, LogMode::kEndLine); break;
-        case HeaderStatus::kEmpty: Log(kEmptyTableText, LogMode::kEndLine); break;
-        case HeaderStatus::kLineTooLong: Log(kLineTooLongText, LogMode::kEndLine); break;
-        default: Log(UnreadableText(), LogMode::kEndLine); break;
-      }
-      return true;
-    }
-    Log("... ");
-    LineStatus status;
-    bool exact = true;
-    while ((status = first.NextLine()) == LineStatus::kLine) {
-      if (detected.kind == kKindAscii && exact) {
-        const auto line = first.Line();
-        exact = PacksExactly(line.data(), line.size(), typeWord);
-      }
-      if (detected.kind == kKindDbase && exact) exact = !HasInnerLineEnd(first.Line());
-    }
-    if (status == LineStatus::kOverflow) {
-      Log("", LogMode::kEndLine);
-      Log(LineOverflowText(), LogMode::kEndLine);
-      result_.error = kRunLineOverflow;
-      return false;
-    }
-    if (detected.kind == kKindWord) {
-      uint8_t chunk[kTailChunk];
-      while (first.ReadTail(chunk, kTailChunk) > 0) {
-      }
-    }
-    if (first.ReadFailed()) {
-      Log(UnreadableText(), LogMode::kEndLine);
-      return true;
-    }
-    if (!exact) typeWord = detected.kind == kKindDbase ? kTypeDbaseRunPacked : kTypeAsciiRunPacked;
+  switch (CheckDocument(file.Get(), detected, typeWord)) {
+    case DocumentCheck::kSkip: return Status::Ok();
+    case DocumentCheck::kLineOverflow: return Status::LineOverflow();
+    case DocumentCheck::kStore: break;
   }
   if (dos_.Seek(file.Get(), 0, kSeekStart) != 0) {
     Log(UnreadableText(), LogMode::kEndLine);
-    return true;
+    return Status::Ok();
   }
+  return StoreDocument(file.Get(), detected.kind, typeWord, record);
+}
 
-  SourceReader reader(dos_, file.Get(), detected.kind);
-  bool failed = reader.ReadHeader() != HeaderStatus::kOk;
+// Reads the whole document before anything is stored: it finds documents
+// to skip or refuse, a line overflow and read errors, and whether six-bit
+// packing gives every line back exactly. Where it does not (ASCII lines
+// without CR LF, a dBase record with CR LF inside), the document is stored
+// run-length packed, which keeps its bytes.
+DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord) {
+  SourceReader reader(dos_, handle, detected.kind);
+  const HeaderStatus header = reader.ReadHeader();
+  if (header != HeaderStatus::kOk) {
+    switch (header) {
+      case HeaderStatus::kPassword: Log(kPasswordText, LogMode::kEndLine); break;
+      case HeaderStatus::kEmpty: Log(kEmptyTableText, LogMode::kEndLine); break;
+      case HeaderStatus::kLineTooLong: Log(kLineTooLongText, LogMode::kEndLine); break;
+      default: Log(UnreadableText(), LogMode::kEndLine); break;
+    }
+    return DocumentCheck::kSkip;
+  }
+  Log("... ");
+  LineStatus status;
+  bool exact = true;
+  while ((status = reader.NextLine()) == LineStatus::kLine) {
+    if (detected.kind == kKindAscii && exact) {
+      const auto line = reader.Line();
+      exact = PacksExactly(line.data(), line.size(), typeWord);
+    }
+    if (detected.kind == kKindDbase && exact) exact = !HasInnerLineEnd(reader.Line());
+  }
+  if (status == LineStatus::kOverflow) {
+    Log("", LogMode::kEndLine);
+    Log(LineOverflowText(), LogMode::kEndLine);
+    return DocumentCheck::kLineOverflow;
+  }
+  if (detected.kind == kKindWord) {
+    uint8_t chunk[kTailChunk];
+    while (reader.ReadTail(chunk, kTailChunk) > 0) {
+    }
+  }
+  if (reader.ReadFailed()) {
+    Log(UnreadableText(), LogMode::kEndLine);
+    return DocumentCheck::kSkip;
+  }
+  if (!exact) typeWord = detected.kind == kKindDbase ? kTypeDbaseRunPacked : kTypeAsciiRunPacked;
+  return DocumentCheck::kStore;
+}
+
+Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, CatalogRecord& record) {
+  SourceReader reader(dos_, handle, kind);
+  // The file changed between the two passes, or could no longer be read:
+  // its words may already be in the buckets, so the run cannot go on.
+  Status status = reader.ReadHeader() == HeaderStatus::kOk ? Status::Ok() : Status::ReadFailed();
   undo_.documentFilesChanged = true;
   writer_->Begin(typeWord);
   const auto& stored = reader.StoredHeader();
   if (!stored.empty()) writer_->AddHeader(stored.data(), stored.size());
-  words_->StartDocument(documents_, detected.kind);
+  words_->StartDocument(documents_, kind);
 
   uint32_t lines = 0;
-  LineStatus status = LineStatus::kEnd;
-  while (!failed && (status = reader.NextLine()) == LineStatus::kLine) {
-    const auto line = reader.Line();
-    if (lines == 0) firstLine_.assign(line.begin(), line.end());
-    if (writer_->AddLine(line.data(), line.size()) == 0) {
-      failed = true;
+  LineStatus line = LineStatus::kEnd;
+  while (status.ok() && (line = reader.NextLine()) == LineStatus::kLine) {
+    const auto bytes = reader.Line();
+    if (lines == 0) firstLine_.assign(bytes.begin(), bytes.end());
+    if (writer_->AddLine(bytes.data(), bytes.size()) == 0) {
+      status = writer_->status();
       break;
     }
     ++lines;
-    if (words_->AddLine(line) != kRunOk) {
-      failed = true;
-      break;
-    }
+    if (status = words_->AddLine(bytes); !status.ok()) break;
     Log(Counter(texts_, lines, words_->DocumentWords()), LogMode::kOverwrite);
     if ((lines & 1023) == 0) view_.Refresh();
   }
   if (lines == 0) firstLine_.clear();
-  if (!failed && words_->EndDocument() != kRunOk) failed = true;
-  if (!failed && detected.kind == kKindWord) {
+  if (status.ok()) status = words_->EndDocument();
+  if (status.ok() && kind == kKindWord) {
     uint8_t chunk[kTailChunk];
     uint32_t n;
     while ((n = reader.ReadTail(chunk, kTailChunk)) > 0) writer_->AddTail(chunk, n);
   }
-  // The file changed between the two passes, or could no longer be read:
-  // its words may already be in the buckets, so the run cannot go on.
-  if (reader.ReadFailed() || status == LineStatus::kOverflow) failed = true;
+  if (status.ok() && (reader.ReadFailed() || line == LineStatus::kOverflow)) status = Status::ReadFailed();
 
-  record.title = MakeDocumentTitle(header_.NameDisplayMode(), detected.kind, firstLine_, fileName, record.fileDate,
+  record.title = MakeDocumentTitle(header_.NameDisplayMode(), kind, firstLine_, record.fileName, record.fileDate,
                                    request_.comment);
-  if (!writer_->End(record).ok()) failed = true;
-
-  if (failed) {
-    if (writer_->status().code() == ArchiveCode::kTooLarge) LogMessage(texts_.tooLarge);
-    result_.error = kRunWriteError;
-    return false;
+  if (const Status ended = writer_->End(record); status.ok()) status = ended;
+  if (!status.ok()) {
+    if (writer_->status().code() == StatusCode::kTooLarge) LogMessage(texts_.tooLarge);
+    return status;
   }
   uint32_t number = 0;
-  if (!AppendCatalogRecord(dos_, catalog_.Get(), record, number).ok()) {
-    result_.error = kRunWriteError;
-    return false;
-  }
+  if (const Status appended = AppendCatalogRecord(dos_, catalog_.Get(), record, number); !appended.ok())
+    return appended;
   ++documents_;
   ++result_.documentsAdded;
   result_.wordsCounted += words_->DocumentWords();
   Log(Counter(texts_, lines, words_->DocumentWords()), LogMode::kEndLine);
-  return true;
+  return Status::Ok();
 }
 
 void AddTextsRun::FinishList() {
-  if (result_.error == kRunOk && words_->Close() != kRunOk) result_.error = kRunWriteError;
-  if (result_.error != kRunOk) {
-    if (result_.error == kRunWriteError) LogMessage(texts_.writeError);
+  if (status_.ok()) status_ = words_->Close();
+  if (!status_.ok()) {
+    if (ShowsWriteError(status_)) LogMessage(texts_.writeError);
     catalog_.Close();
     textStore_.Close();
     lineIndex_.Close();
@@ -541,17 +584,18 @@ void AddTextsRun::FinishList() {
     std::snprintf(buffer, sizeof buffer, "Verdichtet: %lld", static_cast<long long>(stats.recordsWritten));
     Log(buffer, LogMode::kEndLine);
   }
-  const bool closed = catalog_.Close() == 0 && textStore_.Close() == 0 && lineIndex_.Close() == 0;
-  if (!closed) {
-    result_.error = kRunWriteError;
+  status_ = catalog_.Close();
+  if (status_.ok()) status_ = textStore_.Close();
+  if (status_.ok()) status_ = lineIndex_.Close();
+  if (!status_.ok()) {
     LogMessage(texts_.writeError);
     words_->Abort();
     UndoRun(undo_);
     return;
   }
-  signals_->Check();
-  if (result_.documentsAdded == 0) {
-    // Nothing was stored: the database stays as it was; a new one goes.
+  status_ = signals_->Check();
+  if (!status_.ok() || result_.documentsAdded == 0) {
+    // Stopped, or nothing was stored: the database stays as it was; a new one goes.
     words_->Abort();
     UndoRun(undo_);
     return;
@@ -559,19 +603,20 @@ void AddTextsRun::FinishList() {
   IndexSteps();
 }
 
-bool AddTextsRun::WriteEmptyIndex() {
+Status AddTextsRun::WriteEmptyIndex() {
   for (DbFile file : {DbFile::kWordRecords, DbFile::kWordTexts, DbFile::kReferences}) {
     FileHandle handle(dos_);
-    if (!handle.Create(DatabaseFileName(base_, file)) || handle.Close() != 0) return false;
+    if (const Status s = handle.Create(DatabaseFileName(base_, file)); !s.ok()) return s;
+    if (const Status s = handle.Close(); !s.ok()) return s;
   }
   Log(texts_.prefixTable);
   DatabaseHeader written;
   const Status s = BuildPrefixTable(dos_, base_, 0, 0, [this](int v) { view_.Percent(v); }, written);
   Log("", LogMode::kEndLine);
-  return s.ok();
+  return s;
 }
 
-bool AddTextsRun::BuildOrderFiles() {
+Status AddTextsRun::BuildOrderFiles() {
   undo_.orderStarted = true;
   for (const bool title : {true, false}) {
     Log(title ? texts_.titleOrder : texts_.nameOrder);
@@ -581,15 +626,15 @@ bool AddTextsRun::BuildOrderFiles() {
                                     });
     Log("", LogMode::kEndLine);
     Log("", LogMode::kEndLine);
-    if (!s.ok()) return false;
+    if (!s.ok()) return s;
   }
-  return true;
+  return Status::Ok();
 }
 
 void AddTextsRun::IndexSteps() {
   PendingIndex pending(dos_, base_);
   undo_.pending = &pending;
-  int error = kRunOk;
+  Status status;
 
   // The order files are rebuilt last; until the run is complete their old
   // contents are kept aside so a failure can put them back.
@@ -597,38 +642,38 @@ void AddTextsRun::IndexSteps() {
     for (size_t i = 0; i < kOrderFiles.size(); ++i) {
       const std::string target = DatabaseFileName(base_, kOrderFiles[i]);
       FileHandle probe(dos_);
-      if (!probe.Open(target, kOpenRead)) continue;
+      if (!probe.Open(target, kOpenRead).ok()) continue;
       probe.Close();
-      if (!CopyFile(dos_, target, AsideName(base_, kOrderFiles[i])).ok()) error = kRunWriteError;
+      if (const Status copied = CopyFile(dos_, target, AsideName(base_, kOrderFiles[i])); status.ok()) status = copied;
       undo_.orderSaved[i] = true;
     }
   }
 
   int maxWordLength = header_.MaxWordLength();
-  if (error == kRunOk && result_.wordsCounted > 0) {
+  if (status.ok() && result_.wordsCounted > 0) {
     IndexRunInput input;
     input.newDatabase = request_.newDatabase;
     input.headerMaxWordLength = header_.MaxWordLength();
     input.headerByte1 = header_.byte1;
     input.anyTableOverflowed = words_->AnyTableOverflowed();
     IndexRunOutcome outcome;
-    error = FinishIndexRun(dos_, system_.work, base_, input, view_, outcome, &pending);
+    status = FinishIndexRun(dos_, system_.work, base_, input, view_, outcome, &pending);
     maxWordLength = outcome.maxWordLength;
-    if (error != kRunOk) undo_.pending = nullptr;  // already rolled back
-  } else if (error == kRunOk) {
+    if (!status.ok()) undo_.pending = nullptr;  // already rolled back
+  } else if (status.ok()) {
     // Documents without a single word still make a complete database: a
     // new one gets an empty word index and its prefix table.
     for (int bucket = 1; bucket <= kBucketCount; ++bucket) dos_.Delete(BucketFileName(bucket));
-    if (request_.newDatabase && !WriteEmptyIndex()) error = kRunWriteError;
+    if (request_.newDatabase) status = WriteEmptyIndex();
   }
-  signals_->Check();
-  if (error == kRunOk && !BuildOrderFiles()) error = kRunWriteError;
-  signals_->Check();
+  if (status.ok()) status = signals_->Check();
+  if (status.ok()) status = BuildOrderFiles();
+  if (status.ok()) status = signals_->Check();
 
-  if (error != kRunOk) {
-    result_.error = kRunWriteError;
+  if (!status.ok()) {
+    status_ = status;
     UndoRun(undo_);
-    LogMessage(texts_.writeError);
+    if (ShowsWriteError(status_)) LogMessage(texts_.writeError);
     return;
   }
   // Complete: nothing of the old state is needed any more.

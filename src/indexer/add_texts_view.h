@@ -1,7 +1,7 @@
 // What an adding run shows and asks, without knowing the screen: the log
 // area (through IndexLog), the run's own screen, the duplicate question and
-// the final hint. The main menu passes the screen's implementation; tools
-// and benchmarks pass one that shows nothing. Texts are code page 437.
+// the final hint. The main menu passes the screen's implementation. Texts
+// are code page 437.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,8 @@ class AddTextsView : public IndexLog {
   virtual void Finish(std::string_view hint) = 0;
 };
 
-// For callers that show nothing (tools, benchmarks): every duplicate
-// question is answered `answer`.
+// For callers that show nothing (tools, tests): every duplicate question
+// is answered `answer`.
 class SilentAddTextsView : public AddTextsView {
  public:
   explicit SilentAddTextsView(uint8_t answer = 'n') : answer_(answer) {}

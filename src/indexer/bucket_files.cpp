@@ -15,34 +15,37 @@ BucketFiles::~BucketFiles() {
   }
 }
 
-bool BucketFiles::Create() {
+Status BucketFiles::Create() {
   for (int b = 0; b < 6; ++b) {
     handles_[b] = dos_.Create(BucketFileName(b + 1));
     if (handles_[b] < 0) {
+      const Status failed = Status::OpenFailed(dos_.LastError());
       Delete();
-      return false;
+      return failed;
     }
     writers_[b] = std::make_unique<FileWriter>(dos_, handles_[b]);
   }
-  return true;
+  return Status::Ok();
 }
 
-bool BucketFiles::Write(int bucket, std::span<const uint8_t> record) {
-  if (bucket < 1 || bucket > 6 || !writers_[bucket - 1]) return false;
+Status BucketFiles::Write(int bucket, std::span<const uint8_t> record) {
+  if (bucket < 1 || bucket > 6 || !writers_[bucket - 1]) return Status::WriteFailed();
   FileWriter& writer = *writers_[bucket - 1];
   writer.Write(record.data(), record.size());
-  return writer.status().ok();
+  return writer.status();
 }
 
-bool BucketFiles::Close() {
-  bool ok = true;
+Status BucketFiles::Close() {
+  Status first;
   for (int b = 0; b < 6; ++b) {
-    if (writers_[b] && !writers_[b]->Flush().ok()) ok = false;
+    if (writers_[b]) {
+      if (const Status flushed = writers_[b]->Flush(); first.ok()) first = flushed;
+    }
     writers_[b].reset();
-    if (handles_[b] >= 0 && dos_.Close(handles_[b]) != 0) ok = false;
+    if (handles_[b] >= 0 && dos_.Close(handles_[b]) != 0 && first.ok()) first = Status::WriteFailed(dos_.LastError());
     handles_[b] = -1;
   }
-  return ok;
+  return first;
 }
 
 void BucketFiles::Delete() {

@@ -21,14 +21,15 @@ class BucketFiles : public OccurrenceSink {
   explicit BucketFiles(Dos& dos);
   ~BucketFiles() override;  // closes what is still open (without flushing)
 
-  // Creates the six files empty. False (and nothing left open) when one
-  // could not be created.
-  bool Create();
+  // Creates the six files empty. OpenFailed (and nothing left open) when
+  // one could not be created.
+  Status Create();
 
-  bool Write(int bucket, std::span<const uint8_t> record) override;
+  // WriteFailed once the bucket's writer has failed (a full disk).
+  Status Write(int bucket, std::span<const uint8_t> record) override;
 
-  // Flushes and closes all six. False when any write or close failed.
-  bool Close();
+  // Flushes and closes all six; the first failure of any write or close.
+  Status Close();
 
   // Closes (without flushing) and deletes the six files (an aborted run).
   void Delete();

@@ -17,8 +17,7 @@ bool ByteReader::Refill() {
   end_ = 0;
   int32_t got = dos_.Read(handle_, buffer_.data(), kBufferSize);
   if (got < 0) {
-    failed_ = true;
-    errorCode_ = dos_.LastError();
+    status_ = Status::ReadFailed(dos_.LastError());
     atEnd_ = true;
     return false;
   }
@@ -53,21 +52,20 @@ uint32_t ByteReader::Skip(uint32_t count) {
   return done;
 }
 
-bool ByteReader::SeekTo(uint32_t offset) {
+Status ByteReader::SeekTo(uint32_t offset) {
   if (offset >= bufferStart_ && offset <= bufferStart_ + end_) {
     pos_ = offset - bufferStart_;
-    return true;
+    return Status::Ok();
   }
   if (offset > 0x7FFFFFFFu || dos_.Seek(handle_, static_cast<int32_t>(offset), kSeekStart) < 0) {
-    failed_ = true;
-    errorCode_ = dos_.LastError();
-    return false;
+    status_ = Status::ReadFailed(offset > 0x7FFFFFFFu ? 0 : dos_.LastError());
+    return status_;
   }
   bufferStart_ = offset;
   pos_ = 0;
   end_ = 0;
   atEnd_ = false;
-  return true;
+  return Status::Ok();
 }
 
 }  // namespace bvx

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "archive/status.h"
 #include "dos/dos.h"
 
 namespace bvx {
@@ -19,7 +20,7 @@ class ByteReader {
   ByteReader(Dos& dos, int handle);
 
   // The next byte (0..255), or -1 at the end of the file. A failed read
-  // also gives -1 and sets Failed().
+  // also gives -1 and sets status() to ReadFailed.
   int Next() {
     if (pos_ == end_ && !Refill()) return -1;
     return buffer_[pos_++];
@@ -36,11 +37,13 @@ class ByteReader {
   uint32_t Position() const { return bufferStart_ + pos_; }
 
   // Moves to `offset` in the file and empties the buffer. Without a real
-  // move when the offset lies inside the buffer. False when the seek fails.
-  bool SeekTo(uint32_t offset);
+  // move when the offset lies inside the buffer. ReadFailed when the seek
+  // fails (status() keeps it).
+  Status SeekTo(uint32_t offset);
 
-  bool Failed() const { return failed_; }
-  uint16_t ErrorCode() const { return errorCode_; }
+  // Ok, or the first failed read or seek.
+  const Status& status() const { return status_; }
+  bool Failed() const { return !status_.ok(); }
 
  private:
   bool Refill();
@@ -52,8 +55,7 @@ class ByteReader {
   uint32_t end_ = 0;
   uint32_t bufferStart_ = 0;  // file offset of buffer_[0]
   bool atEnd_ = false;
-  bool failed_ = false;
-  uint16_t errorCode_ = 0;
+  Status status_;
 };
 
 }  // namespace bvx

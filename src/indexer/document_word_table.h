@@ -19,7 +19,6 @@ class DocumentWordTable {
   explicit DocumentWordTable(WorkMemory memory);
 
   void Clear();  // a new document
-  bool Full() const { return full_; }
   uint32_t Capacity() const { return capacity_; }
   uint32_t Count() const { return count_; }
 

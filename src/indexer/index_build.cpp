@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/file_handle.h"
 #include "archive/file_set.h"
 #include "archive/file_stream.h"
 #include "archive/progress_field.h"
@@ -11,9 +12,7 @@
 #include "archive/word_index_writer.h"
 #include "archive/word_reader.h"
 #include "indexer/byte_reader.h"
-#include "indexer/file_handle.h"
 #include "indexer/occurrence_record.h"
-#include "indexer/word_extractor.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
 
@@ -46,17 +45,24 @@ void DeleteIndex(Dos& dos, const IndexPaths& paths) {
 // The three files of an index open together.
 struct OpenIndex {
   explicit OpenIndex(Dos& dos) : records(dos), texts(dos), references(dos) {}
-  bool Create(const IndexPaths& p) {
-    return records.Create(p.path[0]) && texts.Create(p.path[1]) && references.Create(p.path[2]);
+  Status Create(const IndexPaths& p) {
+    Status s = records.Create(p.path[0]);
+    if (s.ok()) s = texts.Create(p.path[1]);
+    if (s.ok()) s = references.Create(p.path[2]);
+    return s;
   }
-  bool Open(const IndexPaths& p) {
-    return records.Open(p.path[0], kOpenRead) && texts.Open(p.path[1], kOpenRead) &&
-           references.Open(p.path[2], kOpenRead);
+  Status Open(const IndexPaths& p) {
+    Status s = records.Open(p.path[0], kOpenRead);
+    if (s.ok()) s = texts.Open(p.path[1], kOpenRead);
+    if (s.ok()) s = references.Open(p.path[2], kOpenRead);
+    return s;
   }
-  bool Close() {
-    bool ok = records.Close() == 0;
-    ok = texts.Close() == 0 && ok;
-    return references.Close() == 0 && ok;
+  // All three are closed; the first failure.
+  Status Close() {
+    Status s = records.Close();
+    if (const Status t = texts.Close(); s.ok()) s = t;
+    if (const Status r = references.Close(); s.ok()) s = r;
+    return s;
   }
   FileHandle records, texts, references;
 };
@@ -72,11 +78,13 @@ class ListReader {
     list.clear();
     const uint64_t bytes = uint64_t{count} * 2;
     if (offset > fileSize_ || bytes > fileSize_ - offset) return Status::Damaged();
-    if (offset != reader_.Position() && !reader_.SeekTo(offset)) return Status::ReadFailed(reader_.ErrorCode());
+    if (offset != reader_.Position()) {
+      if (const Status s = reader_.SeekTo(offset); !s.ok()) return s;
+    }
     list.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
       uint8_t b[2];
-      if (reader_.ReadBlock(b, 2) != 2) return Status::ReadFailed(reader_.ErrorCode());
+      if (reader_.ReadBlock(b, 2) != 2) return reader_.Failed() ? reader_.status() : Status::ReadFailed();
       list[i] = static_cast<uint16_t>(b[0] | b[1] << 8);
     }
     return Status::Ok();
@@ -87,21 +95,26 @@ class ListReader {
   uint32_t fileSize_;
 };
 
-uint32_t SizeOf(Dos& dos, const FileHandle& file) {
-  int64_t size = FileSizeOf(dos, file.Get());
-  if (size < 0) return 0;
-  dos.Seek(file.Get(), 0, kSeekStart);
-  return static_cast<uint32_t>(size);
+// The sizes of an index's record, text and reference file, each file left
+// at its start. ReadFailed when one cannot be measured: taken for empty, an
+// old index would be merged away.
+Status MeasureIndex(Dos& dos, OpenIndex& files, std::array<uint32_t, 3>& sizes) {
+  const FileHandle* handles[] = {&files.records, &files.texts, &files.references};
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const int64_t size = FileSizeOf(dos, handles[i]->Get());
+    if (size < 0 || dos.Seek(handles[i]->Get(), 0, kSeekStart) != 0) return Status::ReadFailed(dos.LastError());
+    sizes[i] = static_cast<uint32_t>(size);
+  }
+  return Status::Ok();
 }
 
 // One side of the merge: an index read word by word with its lists.
 class IndexSide {
  public:
-  IndexSide(Dos& dos, OpenIndex& files)
-      : recordsSize_(SizeOf(dos, files.records)),
-        textsSize_(SizeOf(dos, files.texts)),
-        words_(dos, files.records.Get(), files.texts.Get(), recordsSize_, textsSize_),
-        lists_(dos, files.references.Get(), SizeOf(dos, files.references)) {}
+  // `sizes` as MeasureIndex gave them.
+  IndexSide(Dos& dos, OpenIndex& files, const std::array<uint32_t, 3>& sizes)
+      : words_(dos, files.records.Get(), files.texts.Get(), sizes[0], sizes[1]),
+        lists_(dos, files.references.Get(), sizes[2]) {}
 
   Status Next() { return words_.Next(word_); }
   bool AtEnd() const { return words_.AtEnd(); }
@@ -113,8 +126,6 @@ class IndexSide {
   }
 
  private:
-  uint32_t recordsSize_;
-  uint32_t textsSize_;
   WordReader words_;
   ListReader lists_;
   Word word_;
@@ -170,16 +181,16 @@ void FinishIndex(WordIndexWriter& writer, IndexLog& log, Status& status, IndexRe
 
 }  // namespace
 
-int BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t records, IndexLog& log,
-                  IndexResult& result) {
+Status BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t records, IndexLog& log,
+                     IndexResult& result) {
   result = IndexResult{};
   const IndexPaths target = newDatabase ? DatabaseIndex(base) : PartialIndex(dos);
   Status status;
   {
     FileHandle input(dos);
     OpenIndex files(dos);
-    if (!input.Open(kCondensedWordsFile, kOpenRead)) status = Status::OpenFailed(dos.LastError());
-    else if (!files.Create(target)) status = Status::OpenFailed(dos.LastError());
+    status = input.Open(kCondensedWordsFile, kOpenRead);
+    if (status.ok()) status = files.Create(target);
     if (status.ok()) {
       log.Continue("Erstellen Wortindex ...      %");
       WordIndexWriter writer(dos, files.records.Get(), files.texts.Get(), files.references.Get());
@@ -191,7 +202,7 @@ int BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t rec
         ReadResult r = ReadOccurrence(reader, record);
         if (r == ReadResult::kEnd) break;
         if (r == ReadResult::kDamaged) {
-          status = Status::ReadFailed(reader.ErrorCode());
+          status = reader.Failed() ? reader.status() : Status::Damaged();
           break;
         }
         writer.AddOccurrence({reinterpret_cast<const char*>(record.word), record.length},
@@ -201,19 +212,18 @@ int BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t rec
       }
       FinishIndex(writer, log, status, result);
     }
-    if (!files.Close() && status.ok()) status = Status::WriteFailed(dos.LastError());
+    if (const Status closed = files.Close(); status.ok()) status = closed;
   }
   dos.Delete(kCondensedWordsFile);
   if (!status.ok()) {
     DeleteIndex(dos, target);
     result = IndexResult{};
-    return kRunWriteError;
   }
-  return kRunOk;
+  return status;
 }
 
-int MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingIndex& pending, IndexLog& log,
-                  IndexResult& result) {
+Status MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingIndex& pending, IndexLog& log,
+                     IndexResult& result) {
   result = IndexResult{};
   const IndexPaths partial = PartialIndex(dos);
   const IndexPaths merged = MergedIndex(dos);
@@ -222,21 +232,25 @@ int MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingInd
     OpenIndex oldFiles(dos);
     OpenIndex newFiles(dos);
     OpenIndex outFiles(dos);
-    if (!oldFiles.Open(DatabaseIndex(base)) || !newFiles.Open(partial) || !outFiles.Create(merged)) {
-      status = Status::OpenFailed(dos.LastError());
-    } else {
+    status = oldFiles.Open(DatabaseIndex(base));
+    if (status.ok()) status = newFiles.Open(partial);
+    if (status.ok()) status = outFiles.Create(merged);
+    std::array<uint32_t, 3> oldSizes{}, addedSizes{};
+    if (status.ok()) status = MeasureIndex(dos, oldFiles, oldSizes);
+    if (status.ok()) status = MeasureIndex(dos, newFiles, addedSizes);
+    if (status.ok()) {
       log.Continue(platform::Cp437("Zusammenführen der Indices ...      %"));
-      IndexSide old(dos, oldFiles);
-      IndexSide added(dos, newFiles);
+      IndexSide old(dos, oldFiles, oldSizes);
+      IndexSide added(dos, newFiles, addedSizes);
       WordIndexWriter writer(dos, outFiles.records.Get(), outFiles.texts.Get(), outFiles.references.Get());
       const uint32_t half = memory.size > 0 ? static_cast<uint32_t>(memory.size) / 2 : 0;
       status = MergeIndexes(old, added, writer, half, log);
       FinishIndex(writer, log, status, result);
     }
-    bool closed = outFiles.Close();
+    const Status closed = outFiles.Close();
     oldFiles.Close();
     newFiles.Close();
-    if (!closed && status.ok()) status = Status::WriteFailed(dos.LastError());
+    if (status.ok()) status = closed;
   }
   if (status.ok()) {
     // Record, reference and text file, in the order the database's files are replaced.
@@ -246,9 +260,8 @@ int MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingInd
   if (!status.ok()) {
     DeleteIndex(dos, merged);
     result = IndexResult{};
-    return kRunWriteError;
   }
-  return kRunOk;
+  return status;
 }
 
 }  // namespace bvx

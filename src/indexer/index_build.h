@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "archive/status.h"
 #include "indexer/index_log.h"
 #include "indexer/pending_index.h"
 #include "dos/dos.h"
@@ -25,19 +26,22 @@ struct IndexResult {
 };
 
 // Reads and deletes WORTE_V (`records` occurrence records, for the
-// progress). kRunOk, or kRunWriteError when a write failed or WORTE_V could
-// not be read: the files just created are deleted then (an existing
-// database's index is never touched by the build).
-int BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t records, IndexLog& log,
-                  IndexResult& result);
+// progress). Ok, or the first failure: a file that could not be opened or
+// created, a failed write, a failed read or a damaged record of WORTE_V.
+// The files just created are deleted then (an existing database's index is
+// never touched by the build).
+Status BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t records, IndexLog& log,
+                     IndexResult& result);
 
 // Merges the partial index in WorkDir into the index of `base` and installs
 // the result through `pending` (whose Commit() or Rollback() the caller
 // calls). The lists of a word found in both are held in the two halves of
-// `memory`. kRunOk, or kRunWriteError: then the merged files are deleted
-// and the database's ".$WX", ".$WB" and ".$WT" are exactly as before. The
-// partial files are deleted in either case.
-int MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingIndex& pending, IndexLog& log,
-                  IndexResult& result);
+// `memory`. Ok, or the first failure (NoMemory for a pair of lists the
+// halves cannot hold, Damaged for an index that breaks its layout, or a
+// file operation's): then the merged files are deleted and the database's
+// ".$WX", ".$WB" and ".$WT" are exactly as before. The partial files are
+// deleted in either case.
+Status MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingIndex& pending, IndexLog& log,
+                     IndexResult& result);
 
 }  // namespace bvx

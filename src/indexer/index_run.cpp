@@ -5,44 +5,41 @@
 
 #include "archive/database_header.h"
 #include "archive/prefix_table.h"
-#include "indexer/word_extractor.h"
 
 namespace bvx {
 
-int FinishIndexRun(Dos& dos, WorkMemory memory, std::string_view base, const IndexRunInput& input, IndexLog& log,
-                   IndexRunOutcome& outcome, PendingIndex* pending) {
+Status FinishIndexRun(Dos& dos, WorkMemory memory, std::string_view base, const IndexRunInput& input, IndexLog& log,
+                      IndexRunOutcome& outcome, PendingIndex* pending) {
   outcome = IndexRunOutcome{};
   std::optional<PendingIndex> own;
   if (pending == nullptr) pending = &own.emplace(dos, base);
   if (input.newDatabase) pending->MarkNewDatabase();
   else pending->Recover();
 
-  int error = SortRunWords(dos, memory, log, outcome.sort);
-  if (error == kRunOk)
-    error = CondenseRunWords(dos, input.anyTableOverflowed, outcome.sort.recordsSorted, log, outcome.condensedRecords);
+  Status status = SortRunWords(dos, memory, log, outcome.sort);
+  if (status.ok())
+    status = CondenseRunWords(dos, input.anyTableOverflowed, outcome.sort.recordsSorted, log, outcome.condensedRecords);
   IndexResult built;
-  if (error == kRunOk) error = BuildRunIndex(dos, base, input.newDatabase, outcome.condensedRecords, log, built);
-  if (error == kRunOk && !input.newDatabase) error = MergeRunIndex(dos, base, memory, *pending, log, built);
+  if (status.ok()) status = BuildRunIndex(dos, base, input.newDatabase, outcome.condensedRecords, log, built);
+  if (status.ok() && !input.newDatabase) status = MergeRunIndex(dos, base, memory, *pending, log, built);
 
-  if (error == kRunOk) {
+  if (status.ok()) {
     log.Continue("Erstellen Hauptindex ...      %");
     DatabaseHeader written;
-    Status s = BuildPrefixTable(dos, base, std::max(input.headerMaxWordLength, built.maxWordLength),
-                                input.headerByte1, [&log](int v) { log.Percent(v); }, written);
+    status = BuildPrefixTable(dos, base, std::max(input.headerMaxWordLength, built.maxWordLength), input.headerByte1,
+                              [&log](int v) { log.Percent(v); }, written);
     log.EndLine();
-    if (s.ok()) {
+    if (status.ok()) {
       outcome.wordCount = written.wordCount;
       outcome.maxWordLength = written.MaxWordLength();
-    } else {
-      error = kRunWriteError;
     }
   }
-  if (error != kRunOk) {
+  if (!status.ok()) {
     pending->Rollback();
-    return error;
+    return status;
   }
   if (own) own->Commit();
-  return kRunOk;
+  return Status::Ok();
 }
 
 }  // namespace bvx

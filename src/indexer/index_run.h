@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "archive/status.h"
 #include "indexer/index_build.h"
 #include "indexer/index_log.h"
 #include "indexer/pending_index.h"
@@ -35,15 +36,16 @@ struct IndexRunOutcome {
 };
 
 // Runs the steps on the bucket files WORK_1..WORK_6 (closed) of the current
-// directory for the database `base`. kRunOk or kRunWriteError; after an
-// error no work file of the run is left, and the database's word files and
-// prefix table are as before the run (a new database's are deleted).
+// directory for the database `base`. Ok, or the failure of the step that
+// failed; then no work file of the run is left, and the database's word
+// files and prefix table are as before the run (a new database's are
+// deleted).
 //
 // With `pending`, a successful run leaves the old index kept aside, for
 // the caller to Commit() once its own last steps (the order files) are
 // done, or to Rollback() when they fail. Without it the new index is
 // committed at once.
-int FinishIndexRun(Dos& dos, WorkMemory memory, std::string_view base, const IndexRunInput& input, IndexLog& log,
-                   IndexRunOutcome& outcome, PendingIndex* pending = nullptr);
+Status FinishIndexRun(Dos& dos, WorkMemory memory, std::string_view base, const IndexRunInput& input, IndexLog& log,
+                      IndexRunOutcome& outcome, PendingIndex* pending = nullptr);
 
 }  // namespace bvx

@@ -28,13 +28,12 @@ DetectedKind KindOf(const uint8_t* first, uint32_t count, std::string_view path)
   return {kind, TypeWordOfKind(kind)};
 }
 
-bool DetectKind(Dos& dos, int handle, std::string_view path, DetectedKind& detected) {
+Status DetectKind(Dos& dos, int handle, std::string_view path, DetectedKind& detected) {
   uint8_t first[3] = {0, 0, 0};
   int32_t got = dos.Read(handle, first, 3);
-  if (got < 0) return false;
-  if (dos.Seek(handle, 0, kSeekStart) != 0) return false;
+  if (got < 0 || dos.Seek(handle, 0, kSeekStart) != 0) return Status::ReadFailed(dos.LastError());
   detected = KindOf(first, static_cast<uint32_t>(got), path);
-  return true;
+  return Status::Ok();
 }
 
 }  // namespace bvx

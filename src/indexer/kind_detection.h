@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "archive/document_kind.h"
+#include "archive/status.h"
 #include "dos/dos.h"
 
 namespace bvx {
@@ -27,8 +28,8 @@ std::string_view KindLogText(int kind);
 DetectedKind KindOf(const uint8_t* firstBytes, uint32_t count, std::string_view path);
 
 // Reads the first 3 bytes of the open file, decides its kind and puts the
-// file back at position 0. False (and `detected` untouched) when the file
-// could not be read or repositioned; the DOS code is in dos.LastError().
-bool DetectKind(Dos& dos, int handle, std::string_view path, DetectedKind& detected);
+// file back at position 0. ReadFailed with the DOS error (and `detected`
+// untouched) when the file could not be read or repositioned.
+Status DetectKind(Dos& dos, int handle, std::string_view path, DetectedKind& detected);
 
 }  // namespace bvx

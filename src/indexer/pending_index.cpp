@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "archive/file_handle.h"
 #include "archive/file_set.h"
-#include "indexer/file_handle.h"
 
 namespace bvx {
 
@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 4> kAsideExtensions = {"$OX", "$OB", "$OT
 
 bool Exists(Dos& dos, std::string_view path) {
   FileHandle file(dos);
-  return file.Open(path, kOpenRead);
+  return file.Open(path, kOpenRead).ok();
 }
 
 std::string WithExtension(std::string_view base, std::string_view extension) {
@@ -35,8 +35,8 @@ Status CopyFile(Dos& dos, std::string_view from, std::string_view to) {
   {
     FileHandle in(dos);
     FileHandle out(dos);
-    if (!in.Open(from, kOpenRead)) return Status::OpenFailed(dos.LastError());
-    if (!out.Create(to)) return Status::OpenFailed(dos.LastError());
+    if (const Status s = in.Open(from, kOpenRead); !s.ok()) return s;
+    if (const Status s = out.Create(to); !s.ok()) return s;
     std::vector<uint8_t> buffer(32000);
     for (;;) {
       int32_t got = dos.Read(in.Get(), buffer.data(), static_cast<uint32_t>(buffer.size()));
@@ -51,7 +51,7 @@ Status CopyFile(Dos& dos, std::string_view from, std::string_view to) {
         break;
       }
     }
-    if (out.Close() != 0 && status.ok()) status = Status::WriteFailed(dos.LastError());
+    if (const Status closed = out.Close(); status.ok()) status = closed;
   }
   if (!status.ok()) dos.Delete(to);
   return status;

@@ -44,8 +44,6 @@ class PendingIndex {
   // database loses its word files and prefix table).
   void Rollback();
 
-  bool Installed() const { return installed_; }
-
  private:
   void RestoreOld();
 

@@ -26,19 +26,19 @@ class RunWords {
   // The document word table lives in `tableMemory`.
   RunWords(Dos& dos, WorkMemory tableMemory);
 
-  // Creates the bucket files empty; false when one could not be created.
-  bool Create();
+  // Creates the bucket files empty; OpenFailed when one could not be created.
+  Status Create();
 
   void StartDocument(uint32_t documentNumber, int kind);
   // Cuts a stored line (as read, before coding) into words: its plain text
-  // is extracted when it is not empty. kRunOk or kRunWriteError.
-  int AddLine(std::span<const uint8_t> line);
-  // Ends the document (a hyphenated last word is stored). kRunOk or kRunWriteError.
-  int EndDocument();
+  // is extracted when it is not empty. Ok, or WriteFailed from a bucket.
+  Status AddLine(std::span<const uint8_t> line);
+  // Ends the document (a hyphenated last word is stored). Ok or WriteFailed.
+  Status EndDocument();
 
-  // Flushes and closes the bucket files. kRunOk or kRunWriteError; with an
-  // error the bucket files are deleted.
-  int Close();
+  // Flushes and closes the bucket files. Ok, or the first write or close
+  // failure; then the bucket files are deleted.
+  Status Close();
   // An aborted run: the bucket files are closed and deleted.
   void Abort();
 

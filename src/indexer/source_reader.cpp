@@ -116,7 +116,7 @@ HeaderStatus SourceReader::CheckTarvoLines() {
     if (length + 2 > kMaxTarvoLine) return HeaderStatus::kLineTooLong;
     if (reader_.Skip(length) < length) break;
   }
-  if (reader_.Failed() || !reader_.SeekTo(start)) return HeaderStatus::kUnreadable;
+  if (reader_.Failed() || !reader_.SeekTo(start).ok()) return HeaderStatus::kUnreadable;
   return HeaderStatus::kOk;
 }
 

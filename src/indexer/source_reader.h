@@ -68,8 +68,6 @@ class SourceReader {
   const std::vector<uint8_t>& StoredHeader() const { return header_; }
   // dBase: the record count of the header.
   uint32_t RecordCount() const { return recordCount_; }
-  // TARVO: the version text of tag 8, empty without one.
-  const std::string& TarvoVersion() const { return version_; }
 
   LineStatus NextLine();
   // The line last read, valid until the next call.
@@ -98,7 +96,7 @@ class SourceReader {
   std::vector<uint8_t> header_;
   std::vector<uint8_t> line_;
   bool finished_ = false;
-  std::string version_;
+  std::string version_;  // TARVO: the version text of tag 8, empty without one
   // Word
   uint32_t textLeft_ = 0;
   std::vector<uint8_t> carried_;

@@ -13,16 +13,14 @@ void WordExtractor::StartDocument(uint32_t documentNumber, int kind) {
   scanner_.StartDocument(kind);
 }
 
-int WordExtractor::ExtractLine(std::span<const uint8_t> plainText) {
-  if (failed_) return kRunWriteError;
-  scanner_.ScanLine(plainText, *this);
-  return failed_ ? kRunWriteError : kRunOk;
+Status WordExtractor::ExtractLine(std::span<const uint8_t> plainText) {
+  if (status_.ok()) scanner_.ScanLine(plainText, *this);
+  return status_;
 }
 
-int WordExtractor::FinishDocument() {
-  if (failed_) return kRunWriteError;
-  scanner_.FinishDocument(*this);
-  return failed_ ? kRunWriteError : kRunOk;
+Status WordExtractor::FinishDocument() {
+  if (status_.ok()) scanner_.FinishDocument(*this);
+  return status_;
 }
 
 bool WordExtractor::Word(std::span<const uint8_t> word, int bucket) {
@@ -33,10 +31,8 @@ bool WordExtractor::Word(std::span<const uint8_t> word, int bucket) {
   if (found == DocumentWordTable::Result::kFull) overflowed_ = true;
   uint8_t record[kMaxOccurrenceSize];
   uint32_t size = EncodeOccurrence(word, document_, record);
-  if (!sink_.Write(bucket, {record, size})) {
-    failed_ = true;
-    return false;
-  }
+  status_ = sink_.Write(bucket, {record, size});
+  if (!status_.ok()) return false;
   ++stats_.recordsWritten;
   if (static_cast<int>(word.size()) > stats_.longestWord) stats_.longestWord = static_cast<int>(word.size());
   return true;

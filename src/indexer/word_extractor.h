@@ -8,6 +8,7 @@
 #include <span>
 
 #include "archive/document_kind.h"
+#include "archive/status.h"
 #include "indexer/document_word_table.h"
 #include "indexer/word_scanner.h"
 #include "dos/system.h"
@@ -18,8 +19,8 @@ namespace bvx {
 class OccurrenceSink {
  public:
   virtual ~OccurrenceSink() = default;
-  // False when the record could not be written.
-  virtual bool Write(int bucket, std::span<const uint8_t> record) = 0;
+  // WriteFailed (or the first failure of the sink) when the record could not be written.
+  virtual Status Write(int bucket, std::span<const uint8_t> record) = 0;
 };
 
 struct RunStatistics {
@@ -27,11 +28,6 @@ struct RunStatistics {
   int64_t recordsWritten = 0;  // occurrence records written
   int longestWord = 0;         // longest word written
 };
-
-// The run-wide error code of add texts.
-inline constexpr int kRunOk = 0;
-inline constexpr int kRunLineOverflow = 1;
-inline constexpr int kRunWriteError = 99;
 
 class WordExtractor : private WordConsumer {
  public:
@@ -41,14 +37,14 @@ class WordExtractor : private WordConsumer {
   // A new document with its number (the documents in the catalog before it).
   void StartDocument(uint32_t documentNumber, int kind);
 
-  // Extracts the words of one non-empty plain-text line. kRunOk, or
-  // kRunWriteError once a record could not be written (the document and the
-  // run end there; later calls write nothing and return the error again).
-  int ExtractLine(std::span<const uint8_t> plainText);
+  // Extracts the words of one non-empty plain-text line. Ok, or the sink's
+  // failure once a record could not be written (the document and the run
+  // end there; later calls write nothing and return that failure again).
+  Status ExtractLine(std::span<const uint8_t> plainText);
 
   // After the document's last line: a hyphenated word still waiting for
-  // its continuation is stored on its own. kRunOk or kRunWriteError.
-  int FinishDocument();
+  // its continuation is stored on its own. Ok or the sink's failure.
+  Status FinishDocument();
 
   const RunStatistics& Statistics() const { return stats_; }
   int64_t DocumentWords() const { return documentWords_; }
@@ -64,7 +60,7 @@ class WordExtractor : private WordConsumer {
   uint32_t document_ = 0;
   int64_t documentWords_ = 0;
   bool overflowed_ = false;
-  bool failed_ = false;
+  Status status_;  // the first failure of the sink
 };
 
 }  // namespace bvx

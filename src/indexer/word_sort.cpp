@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "archive/file_handle.h"
 #include "archive/file_stream.h"
 #include "archive/progress_field.h"
 #include "indexer/bucket_files.h"
 #include "indexer/byte_reader.h"
-#include "indexer/file_handle.h"
 #include "indexer/occurrence_record.h"
 #include "indexer/sort_area.h"
-#include "indexer/word_extractor.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
 
@@ -24,9 +23,9 @@ class MergeSource {
  public:
   virtual ~MergeSource() = default;
   // Loads the next record into Current(); false when exhausted (or after a
-  // read failure, see Failed()).
+  // failure, see status()).
   virtual bool Advance() = 0;
-  virtual bool Failed() const { return false; }
+  virtual Status status() const { return Status::Ok(); }
   const Occurrence& Current() const { return current_; }
 
  protected:
@@ -55,14 +54,14 @@ class FileSource : public MergeSource {
   FileSource(Dos& dos, int handle) : reader_(dos, handle) {}
   bool Advance() override {
     ReadResult r = ReadOccurrence(reader_, current_);
-    if (r == ReadResult::kDamaged) failed_ = true;
+    if (r == ReadResult::kDamaged) status_ = reader_.Failed() ? reader_.status() : Status::Damaged();
     return r == ReadResult::kRecord;
   }
-  bool Failed() const override { return failed_; }
+  Status status() const override { return status_; }
 
  private:
   ByteReader reader_;
-  bool failed_ = false;
+  Status status_;
 };
 
 void WriteOccurrence(FileWriter& out, const Occurrence& r) {
@@ -71,13 +70,13 @@ void WriteOccurrence(FileWriter& out, const Occurrence& r) {
   out.Write(bytes, size);
 }
 
-// Merges the sources in record order into `out`. False on a read failure
-// of a source; write failures are in out.status().
-bool MergeSources(std::vector<MergeSource*>& sources, FileWriter& out, ProgressField& progress) {
+// Merges the sources in record order into `out`. The first failure of a
+// source or of `out`.
+Status MergeSources(std::vector<MergeSource*>& sources, FileWriter& out, ProgressField& progress) {
   std::vector<MergeSource*> live;
   for (MergeSource* s : sources) {
     if (s->Advance()) live.push_back(s);
-    else if (s->Failed()) return false;
+    else if (!s->status().ok()) return s->status();
   }
   uint32_t written = 0;
   while (!live.empty()) {
@@ -88,14 +87,14 @@ bool MergeSources(std::vector<MergeSource*>& sources, FileWriter& out, ProgressF
       if (CompareOccurrences(a.Word(), a.document, b.Word(), b.document) < 0) best = i;
     }
     WriteOccurrence(out, live[best]->Current());
-    if (!out.status().ok()) return true;
+    if (!out.status().ok()) return out.status();
     progress.Handled(++written);
     if (!live[best]->Advance()) {
-      if (live[best]->Failed()) return false;
+      if (!live[best]->status().ok()) return live[best]->status();
       live.erase(live.begin() + static_cast<std::ptrdiff_t>(best));
     }
   }
-  return true;
+  return out.status();
 }
 
 std::string Format(const char* pattern, long long value) {
@@ -109,11 +108,11 @@ class BucketSorter {
   BucketSorter(Dos& dos, WorkMemory memory, IndexLog& log, FileWriter& output, SortResult& result)
       : dos_(dos), area_(memory), log_(log), output_(output), result_(result) {}
 
-  // Sorts bucket b into the output; false on a failure.
-  bool Sort(int bucket) {
+  // Sorts bucket b into the output; the first failure.
+  Status Sort(int bucket) {
     log_.Continue(Format("PASS: %d, ", bucket));
     FileHandle input(dos_);
-    if (!input.Open(BucketFileName(bucket), kOpenRead)) return false;
+    if (const Status s = input.Open(BucketFileName(bucket), kOpenRead); !s.ok()) return s;
     area_.Clear();
     runs_ = 0;
     spills_ = 0;
@@ -123,10 +122,11 @@ class BucketSorter {
     for (;;) {
       ReadResult r = ReadOccurrence(reader, record);
       if (r == ReadResult::kEnd) break;
-      if (r == ReadResult::kDamaged || !area_.Place(record)) return false;
+      if (r == ReadResult::kDamaged) return reader.Failed() ? reader.status() : Status::Damaged();
+      if (!area_.Place(record)) return Status::NoMemory();
       if (area_.NeedsSpill()) {
         spilled += area_.Count();
-        if (!Spill()) return false;
+        if (const Status s = Spill(); !s.ok()) return s;
       }
     }
     input.Close();
@@ -144,15 +144,15 @@ class BucketSorter {
         output_.Write(r.data(), r.size());
       }
       result_.recordsSorted += area_.Count();
-      return output_.status().ok();
+      return output_.status();
     }
     log_.Continue("          Erstellen Ausgabedatei ...      %");
-    bool ok = MergeRuns(output_, true, total);
+    const Status merged = MergeRuns(output_, true, total);
     DeleteRuns();
     log_.Percent(100);
     log_.EndLine();
-    if (ok) result_.recordsSorted += total;
-    return ok && output_.status().ok();
+    if (merged.ok()) result_.recordsSorted += total;
+    return merged;
   }
 
   void DeleteRuns() {
@@ -162,14 +162,16 @@ class BucketSorter {
 
  private:
   // Writes the sorted area as the next run file and empties the area.
-  bool Spill() {
-    if (runs_ == kMaxRunFiles && !MergeEightRuns()) return false;
+  Status Spill() {
+    if (runs_ == kMaxRunFiles) {
+      if (const Status s = MergeEightRuns(); !s.ok()) return s;
+    }
     if (spills_++ > 0) log_.Continue("         ");
     const std::string name = RunFileName(runs_ + 1);
     log_.Continue(" *** Arbeitsdatei " + name + " wird angelegt ...      %");
     area_.Sort([this](int v) { log_.Percent(v); });
     FileHandle run(dos_);
-    if (!run.Create(name)) return false;
+    if (const Status s = run.Create(name); !s.ok()) return s;
     ++runs_;
     ++result_.runFilesWritten;
     FileWriter out(dos_, run.Get());
@@ -177,38 +179,41 @@ class BucketSorter {
       std::span<const uint8_t> r = area_.Record(i);
       out.Write(r.data(), r.size());
     }
-    if (!out.Flush().ok() || run.Close() != 0) return false;
+    if (const Status s = out.Flush(); !s.ok()) return s;
+    if (const Status s = run.Close(); !s.ok()) return s;
     log_.EndLine(platform::Cp437(Format("%lld Wörter", area_.Count())));
     runRecords_[runs_ - 1] = area_.Count();
     area_.Clear();
-    return true;
+    return Status::Ok();
   }
 
   // The eight run files become one: merged into a ninth file that then
   // takes the name of run 1.
-  bool MergeEightRuns() {
+  Status MergeEightRuns() {
     int64_t total = 0;
     for (int i = 0; i < kMaxRunFiles; ++i) total += runRecords_[i];
     log_.Continue(platform::Cp437("          *** Arbeitsdateien 1-8 werden zusammengefaßt ...      %"));
     const std::string merged = RunFileName(kMaxRunFiles + 1);
     FileHandle target(dos_);
-    if (!target.Create(merged)) return false;
+    if (const Status s = target.Create(merged); !s.ok()) return s;
     FileWriter out(dos_, target.Get());
-    if (!MergeRuns(out, false, total) || !out.Flush().ok() || target.Close() != 0) return false;
+    if (const Status s = MergeRuns(out, false, total); !s.ok()) return s;
+    if (const Status s = out.Flush(); !s.ok()) return s;
+    if (const Status s = target.Close(); !s.ok()) return s;
     for (int i = 1; i <= kMaxRunFiles; ++i)
-      if (dos_.Delete(RunFileName(i)) != 0) return false;
-    if (dos_.Rename(merged, RunFileName(1)) != 0) return false;
+      if (dos_.Delete(RunFileName(i)) != 0) return Status::WriteFailed(dos_.LastError());
+    if (dos_.Rename(merged, RunFileName(1)) != 0) return Status::WriteFailed(dos_.LastError());
     log_.Percent(100);
     log_.EndLine();
     runs_ = 1;
     runRecords_[0] = total;
     ++result_.runFilesWritten;
     ++result_.runMerges;
-    return true;
+    return Status::Ok();
   }
 
   // Merges the run files (and the area when `withArea`) into `out`.
-  bool MergeRuns(FileWriter& out, bool withArea, int64_t total) {
+  Status MergeRuns(FileWriter& out, bool withArea, int64_t total) {
     std::vector<std::unique_ptr<FileHandle>> handles;
     std::vector<std::unique_ptr<MergeSource>> owned;
     std::vector<MergeSource*> sources;
@@ -218,12 +223,12 @@ class BucketSorter {
     }
     for (int i = 1; i <= runs_; ++i) {
       handles.push_back(std::make_unique<FileHandle>(dos_));
-      if (!handles.back()->Open(RunFileName(i), kOpenRead)) return false;
+      if (const Status s = handles.back()->Open(RunFileName(i), kOpenRead); !s.ok()) return s;
       owned.push_back(std::make_unique<FileSource>(dos_, handles.back()->Get()));
       sources.push_back(owned.back().get());
     }
     ProgressField progress(static_cast<uint32_t>(total), [this](int v) { log_.Percent(v); });
-    return MergeSources(sources, out, progress) && out.status().ok();
+    return MergeSources(sources, out, progress);
   }
 
   Dos& dos_;
@@ -242,49 +247,48 @@ void DeleteBucketFiles(Dos& dos) {
 
 }  // namespace
 
-int SortRunWords(Dos& dos, WorkMemory memory, IndexLog& log, SortResult& result) {
+Status SortRunWords(Dos& dos, WorkMemory memory, IndexLog& log, SortResult& result) {
   result = SortResult{};
   FileHandle sorted(dos);
-  bool ok = sorted.Create(kSortedWordsFile);
-  if (ok) {
+  Status status = sorted.Create(kSortedWordsFile);
+  if (status.ok()) {
     FileWriter output(dos, sorted.Get());
     BucketSorter sorter(dos, memory, log, output, result);
-    for (int bucket = 1; bucket <= 6 && ok; ++bucket) {
-      ok = sorter.Sort(bucket);
-      if (!ok) {
+    for (int bucket = 1; bucket <= 6 && status.ok(); ++bucket) {
+      status = sorter.Sort(bucket);
+      if (!status.ok()) {
         sorter.DeleteRuns();
         log.EndLine();
       }
     }
-    ok = output.Flush().ok() && ok;
+    if (const Status flushed = output.Flush(); status.ok()) status = flushed;
   }
-  ok = sorted.Close() == 0 && ok;
+  if (const Status closed = sorted.Close(); status.ok()) status = closed;
   DeleteBucketFiles(dos);
-  if (!ok) {
-    dos.Delete(kSortedWordsFile);
-    return kRunWriteError;
-  }
-  return kRunOk;
+  if (!status.ok()) dos.Delete(kSortedWordsFile);
+  return status;
 }
 
-int CondenseRunWords(Dos& dos, bool anyTableOverflowed, int64_t sortedRecords, IndexLog& log, int64_t& records) {
+Status CondenseRunWords(Dos& dos, bool anyTableOverflowed, int64_t sortedRecords, IndexLog& log, int64_t& records) {
   records = 0;
   if (!anyTableOverflowed) {
     dos.Delete(kCondensedWordsFile);
     if (dos.Rename(kSortedWordsFile, kCondensedWordsFile) != 0) {
+      const Status failed = Status::WriteFailed(dos.LastError());
       dos.Delete(kSortedWordsFile);
-      return kRunWriteError;
+      return failed;
     }
     records = sortedRecords;
-    return kRunOk;
+    return Status::Ok();
   }
   log.Continue("Verdichten ...      %");
-  bool ok = true;
+  Status status;
   {
     FileHandle in(dos);
     FileHandle out(dos);
-    ok = in.Open(kSortedWordsFile, kOpenRead) && out.Create(kCondensedWordsFile);
-    if (ok) {
+    status = in.Open(kSortedWordsFile, kOpenRead);
+    if (status.ok()) status = out.Create(kCondensedWordsFile);
+    if (status.ok()) {
       ByteReader reader(dos, in.Get());
       FileWriter writer(dos, out.Get());
       ProgressField progress(static_cast<uint32_t>(sortedRecords), [&log](int v) { log.Percent(v); });
@@ -294,10 +298,8 @@ int CondenseRunWords(Dos& dos, bool anyTableOverflowed, int64_t sortedRecords, I
       uint32_t read = 0;
       for (;;) {
         ReadResult r = ReadOccurrence(reader, record);
-        if (r != ReadResult::kRecord) {
-          ok = r == ReadResult::kEnd;
-          break;
-        }
+        if (r == ReadResult::kDamaged) status = reader.Failed() ? reader.status() : Status::Damaged();
+        if (r != ReadResult::kRecord) break;
         progress.Handled(++read);
         if (haveLast && record.document == last.document && record.length == last.length &&
             std::equal(record.word, record.word + record.length, last.word))
@@ -308,19 +310,18 @@ int CondenseRunWords(Dos& dos, bool anyTableOverflowed, int64_t sortedRecords, I
         haveLast = true;
         ++records;
       }
-      ok = writer.Flush().ok() && ok;
+      if (const Status flushed = writer.Flush(); status.ok()) status = flushed;
     }
-    ok = out.Close() == 0 && ok;
+    if (const Status closed = out.Close(); status.ok()) status = closed;
   }
   log.Percent(100);
   log.EndLine();
   dos.Delete(kSortedWordsFile);
-  if (!ok) {
+  if (!status.ok()) {
     dos.Delete(kCondensedWordsFile);
     records = 0;
-    return kRunWriteError;
   }
-  return kRunOk;
+  return status;
 }
 
 }  // namespace bvx

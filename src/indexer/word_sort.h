@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "archive/status.h"
 #include "indexer/index_log.h"
 #include "dos/dos.h"
 #include "dos/system.h"
@@ -24,16 +25,18 @@ struct SortResult {
 };
 
 // Sorts WORK_1..WORK_6 of the current directory into WORTE_S and deletes
-// them. kRunOk, or kRunWriteError when a work file could not be written,
-// created or read back; then no work file of the sort is left behind
-// (bucket files, run files and WORTE_S are deleted).
-int SortRunWords(Dos& dos, WorkMemory memory, IndexLog& log, SortResult& result);
+// them. Ok, or the first failure: a work file that could not be created,
+// written or read back (Damaged for a record that breaks its layout,
+// NoMemory for a work memory too small for one record); then no work file
+// of the sort is left behind (bucket files, run files and WORTE_S are
+// deleted).
+Status SortRunWords(Dos& dos, WorkMemory memory, IndexLog& log, SortResult& result);
 
 // Turns WORTE_S into WORTE_V and deletes WORTE_S. When no document's word
 // table overflowed, WORTE_S has no repeated pairs and is renamed (nothing
 // is shown; `records` is `sortedRecords`). Otherwise it is copied without
-// repeated pairs, `records` being the number kept. kRunOk or kRunWriteError
+// repeated pairs, `records` being the number kept. Ok or the first failure
 // (WORTE_V is then deleted too).
-int CondenseRunWords(Dos& dos, bool anyTableOverflowed, int64_t sortedRecords, IndexLog& log, int64_t& records);
+Status CondenseRunWords(Dos& dos, bool anyTableOverflowed, int64_t sortedRecords, IndexLog& log, int64_t& records);
 
 }  // namespace bvx

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/cell_buffer.h"
+#include "platform/program_exit.h"
 
 namespace bvx::platform {
 
@@ -34,6 +35,13 @@ class Console {
 
   // Hands the terminal back (normal end of the program). Safe to call twice.
   virtual void Close() = 0;
+
+  // How the program ends when a signal waits at one of the calls above or
+  // no key can ever come; start-up puts the exit path on it.
+  ProgramExit& Exit() { return exit_; }
+
+ private:
+  ProgramExit exit_;
 };
 
 }  // namespace bvx::platform

@@ -156,7 +156,7 @@ AliasStem MakeAliasStem(std::string_view upperName) {
     return out;
   };
   AliasStem stem{clean(base, 8), clean(ext, 3)};
-  if (stem.base.empty()) stem.base = "_";
+  if (stem.base.empty()) stem.base.push_back('_');  // not = "_", which trips a false -Wrestrict of GCC 12
   return stem;
 }
 
@@ -175,6 +175,15 @@ std::string AliasName(const AliasStem& stem, uint16_t code) {
   for (int shift = 12; shift >= 0; shift -= 4) name += kHex[code >> shift & 0xF];
   if (!stem.extension.empty()) name += "." + stem.extension;
   return name;
+}
+
+bool IsValidNewName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    auto u = static_cast<unsigned char>(c);
+    if (u != '.' && !IsDosNameCharacter(u)) return false;
+  }
+  return true;
 }
 
 }  // namespace bvx::platform

@@ -20,6 +20,10 @@ bool IsDosNameCharacter(unsigned char c);
 // "." and ".." are not short names.
 bool IsValidShortName(std::string_view name);
 
+// True when a new file may get the name: allowed characters and points,
+// neither empty nor "." or "..".
+bool IsValidNewName(std::string_view name);
+
 // A DOS pattern ("*.$DN", "BV.*", "A?C.TXT") against an 8.3 name, by DOS's
 // rules: '*' fills the rest of the name or the extension with '?', '?'
 // matches any character or the padding, letters match in either case; "."

@@ -1,84 +1,38 @@
-// The host file system seen through DOS eyes: drive letters mapped to host
-// directories, DOS paths (code page 437, backslashes, 8.3 names in upper
-// case) resolved case-insensitively to host paths (UTF-8), DOS handles, DOS
-// error codes, packed file times, attributes and directory searches.
+// The host file system seen through DOS eyes, the real FileSystem: drive
+// letters mapped to host directories and DOS paths resolved to host paths
+// (DriveMap, with the cached listings of ListingCache), DOS handles
+// (HandleTable), directory searches (DirectorySearches), DOS error codes,
+// packed file times and attributes.
 //
 // Every operation that can fail returns a negative DOS error code (-2 file
 // not found, -3 path not found, ...); a non-negative value is the result.
 // PathTooLong() tells a refused over-long path apart from a missing one.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <ctime>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/directory_listing.h"
+#include "platform/directory_search.h"
 #include "platform/dos_codes.h"
-#include "platform/dos_names.h"
+#include "platform/drive_map.h"
+#include "platform/file_system.h"
+#include "platform/handle_table.h"
+#include "platform/host_errors.h"
 
 namespace bvx::platform {
-
-// The DOS error codes and attribute bits are in platform/dos_codes.h.
-
-// The DOS code for a failed host call's errno. The only place errno becomes
-// a DOS code: ENOENT 2, ENOTDIR/ENAMETOOLONG/ELOOP 3, EMFILE/ENFILE 4,
-// EBADF 6, EXDEV 17, EIO/ENOMEDIUM/ENXIO/EROFS/ENODEV/ESTALE/ENOTCONN 83,
-// anything else 5.
-int DosErrorFromErrno(int err);
-
-// Path lengths the program's buffers hold (characters, without terminator).
-inline constexpr size_t kMaxDirectoryPath = 99;  // DatabaseDir, TextDir, database names
-inline constexpr size_t kMaxWorkPath = 111;      // WorkDir and a work-file name
-inline constexpr size_t kMaxDosPath = 255;       // any path, a selection-file record
 
 // The DOS path of the shared lock directory; FromEnvironment mounts it on BVX_NET.
 inline constexpr std::string_view kNetLockDirectory = "SYS:\\BV_NET";
 
-inline constexpr int kMaxOpenFiles = 20;
-inline constexpr int kFirstHandle = 5;  // 0-4 are the standard devices under DOS
-
-struct Drive {
-  char letter = 'C';    // 'A'..'Z'
-  std::string hostDir;  // host directory standing for the drive's root
-};
-
-// "C=/;D=/mnt/usb" -> drives sorted by letter. Blanks around items are
-// ignored, letters may be lower case, a later item for a letter replaces an
-// earlier one. nullopt (and `error` set to a message for the console, UTF-8)
-// on a malformed item.
-std::optional<std::vector<Drive>> ParseDriveMap(std::string_view text, std::string* error = nullptr);
-
-// DOS packed time and date (local time, 2-second resolution).
-struct DosDateTime {
-  uint16_t time = 0;  // hour << 11 | minute << 5 | second / 2
-  uint16_t date = 0;  // (year - 1980) << 9 | month << 5 | day
-};
-// Times before 1980 become 1 January 1980 00:00:00, after 2107 the end of 2107.
-DosDateTime ToDosDateTime(time_t t);
-// The host time of a packed value (local time); -1 for a value that names no time.
-time_t FromDosDateTime(DosDateTime value);
-
-// One entry of a directory search.
-struct FindEntry {
-  std::string name;  // 8.3 form, upper case, code page 437
-  uint8_t attribute = 0;
-  DosDateTime stamp;
-  uint32_t size = 0;
-};
-
-class HostFiles {
+class HostFiles final : public FileSystem {
  public:
   // `drives` may be empty (every access fails). `hostCwd` decides the
-  // current drive and directory: the drive whose directory is the longest
-  // prefix of it; when none holds it, the first drive's root (Notice() then
-  // says so).
+  // current drive and directory (see DriveMap).
   HostFiles(std::vector<Drive> drives, std::string hostCwd);
-  ~HostFiles();
   HostFiles(const HostFiles&) = delete;
   HostFiles& operator=(const HostFiles&) = delete;
 
@@ -92,94 +46,55 @@ class HostFiles {
 
   // Maps a DOS path prefix ("SYS:\BV_NET") to a host directory: "SYS:\BV_NET\BV.3"
   // then names hostDir/BV.3. The prefix is matched case-insensitively.
-  void Mount(std::string_view dosPrefix, std::string hostDir);
+  void Mount(std::string_view dosPrefix, std::string hostDir) { drives_.Mount(dosPrefix, std::move(hostDir)); }
 
-  // --- drives and the current directory ---
-  const std::vector<Drive>& Drives() const { return drives_; }
-  bool HasDrive(char letter) const;
-  int CurrentDrive() const { return currentDrive_; }  // 0 for A
-  // Without drive and leading backslash, "" at the root.
-  std::string CurrentDirectory() const;
-  // Selects a configured drive (0 for A), whose current directory is then
-  // its root unless it is the start drive. Others are ignored. Returns the
-  // number of drive letters, 26.
-  int SelectDrive(int drive);
+  const std::vector<Drive>& Drives() const { return drives_.Drives(); }
 
-  // --- files ---
-  // Creates or truncates (the handle reads and writes). A name matching an
-  // existing file case-insensitively is that file; a new one is created in
-  // upper case.
-  int Create(std::string_view dosPath);
-  int Open(std::string_view dosPath, int mode);  // 0 read, 1 write, 2 both
-  int Close(int handle);
-  // Bytes read, 0 at the end.
-  int32_t Read(int handle, void* buffer, uint32_t count);
-  // Bytes written; fewer than asked when the disk is full. A count of 0 sets
-  // the file's length to the current position, as DOS does.
-  int32_t Write(int handle, const void* buffer, uint32_t count);
-  int32_t Seek(int handle, int32_t offset, int origin);  // 0 start, 1 current, 2 end
-  int GetFileTime(int handle, DosDateTime& stamp);
-  // Also applied again at Close, so writes after it do not change the time.
-  int SetFileTime(int handle, DosDateTime stamp);
-  int Delete(std::string_view dosPath);
-  // The new name may lie in another directory of the same drive; an
-  // existing target is refused with 5.
-  int Rename(std::string_view from, std::string_view to);
+  bool HasDrive(char letter) const override { return drives_.HasDrive(letter); }
+  int CurrentDrive() const override { return drives_.CurrentDrive(); }
+  std::string CurrentDirectory() const override { return drives_.CurrentDirectory(); }
+  // The current directory of a drive other than the start drive is its root.
+  int SelectDrive(int drive) override { return drives_.SelectDrive(drive); }
 
-  // --- directory searches ---
-  // One snapshot of the matching entries (sorted by name, "." and ".."
-  // first in a subdirectory) taken here and handed out by FindNext.
-  // `searchId` identifies it. No entry: -18; missing directory: -3.
-  int FindFirst(std::string_view pattern, uint8_t attributeMask, uint32_t& searchId, FindEntry& entry);
-  int FindNext(uint32_t searchId, FindEntry& entry);
+  int Create(std::string_view dosPath) override;
+  int Open(std::string_view dosPath, int mode) override;
+  int Close(int handle) override;
+  int32_t Read(int handle, void* buffer, uint32_t count) override;
+  int32_t Write(int handle, const void* buffer, uint32_t count) override;
+  int32_t Seek(int handle, int32_t offset, int origin) override;
+  int Truncate(int handle) override;
+  int Sync(int handle) override;
+  int GetFileTime(int handle, DosDateTime& stamp) override;
+  int SetFileTime(int handle, DosDateTime stamp) override;
+  int Delete(std::string_view dosPath) override;
+  int Rename(std::string_view from, std::string_view to) override;
+  int Replace(std::string_view from, std::string_view to) override;
 
-  // --- paths ---
-  // The host path a DOS path names. With mustExist false the last component
-  // may be missing (its upper-case name is used). Negative code on failure.
-  int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath);
+  int FindFirst(std::string_view pattern, uint8_t attributeMask, uint32_t& searchId, FindEntry& entry) override;
+  int FindNext(uint32_t searchId, FindEntry& entry) override;
+
+  int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath) override;
   // The DOS form of a host path given on the command line: "~/archiv/BRIEFE",
   // "./BRIEFE", "BRIEFE", "/home/anna/x". The last component may be
   // missing (a database base name): it is upper-cased. A text that already
   // is a DOS path (a drive letter and colon, or a backslash) is returned
   // unchanged. -3 when the path lies on no drive or its DOS form is longer
   // than kMaxDosPath.
-  int CommandLinePathToDos(std::string_view path, std::string& dosPath);
+  int CommandLinePathToDos(std::string_view path, std::string& dosPath) {
+    return drives_.CommandLinePathToDos(path, dosPath);
+  }
 
   // True when the last failed call refused a path longer than kMaxDosPath.
-  bool PathTooLong() const { return pathTooLong_; }
+  bool PathTooLong() const override { return drives_.PathTooLong(); }
 
  private:
-  struct Listing;
-  struct Location;
-  struct OpenFile;
-  struct Search;
+  int Move(std::string_view from, std::string_view to, bool replace);
 
-  // The cached listing of a directory, scanned anew when the directory
-  // changed or (unless acceptUntrusted) when the cache could have missed a
-  // change. nullptr and `error` when it cannot be read.
-  const Listing* List(const std::string& hostDir, int& error, bool acceptUntrusted);
-  void Forget(const std::string& hostDir);
-  int LookUp(const std::string& hostDir, std::string_view component, std::string& hostName);
-  int Locate(std::string_view dosPath, Location& where);
-  int FindRoot(std::string_view& rest, Location& where);
-  int ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent);
-  int HostToDos(const std::string& hostPath, std::string& dosPath);
-  int Slot(int handle) const;
-  int OpenHost(const std::string& hostPath, int flags, int mode);
-
-  std::vector<Drive> drives_;
-  std::vector<std::string> driveCanonical_;  // realpath of each drive directory
-  std::vector<std::pair<std::string, std::string>> mounts_;  // upper-case DOS prefix, host dir
-  int currentDrive_ = 2;
-  std::array<std::string, 26> driveDirs_;  // DOS current directory per drive
-  std::string hostCwd_;
+  ListingCache listings_;
+  DriveMap drives_;
+  HandleTable handles_;
+  DirectorySearches searches_;
   std::string notice_;
-  bool pathTooLong_ = false;
-
-  std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
-  std::vector<std::unique_ptr<OpenFile>> files_;
-  std::vector<std::unique_ptr<Search>> searches_;
-  uint32_t nextSearchId_ = 1;
 };
 
 }  // namespace bvx::platform

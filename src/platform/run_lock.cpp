@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host_files.h"
+#include "platform/file_system.h"
 
 namespace bvx::platform {
 
-RunLock::Result RunLock::Take(HostFiles& host, std::string_view dosName) {
+RunLock::Result RunLock::Take(FileSystem& host, std::string_view dosName) {
   Release();
   std::string path;
   if (host.ResolvePath(dosName, false, path) < 0) return Result::kFailed;
@@ -39,7 +39,7 @@ RunLock::Result RunLock::Take(HostFiles& host, std::string_view dosName) {
   return Result::kFailed;
 }
 
-bool RunLock::Holds(HostFiles& host, std::string_view dosName) const {
+bool RunLock::Holds(FileSystem& host, std::string_view dosName) const {
   if (fd_ < 0) return false;
   std::string path;
   if (host.ResolvePath(dosName, false, path) < 0) return false;

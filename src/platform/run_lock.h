@@ -11,7 +11,7 @@
 
 namespace bvx::platform {
 
-class HostFiles;
+class FileSystem;
 
 class RunLock {
  public:
@@ -28,12 +28,12 @@ class RunLock {
 
   // Takes the lock on `dosName` (relative names lie in the current
   // directory), creating the file when needed.
-  Result Take(HostFiles& host, std::string_view dosName);
+  Result Take(FileSystem& host, std::string_view dosName);
   // Deletes the lock file and drops the lock; nothing when none is held.
   void Release();
   // True when the lock is held and `dosName` names the locked file (the
   // same directory reached by another name included).
-  bool Holds(HostFiles& host, std::string_view dosName) const;
+  bool Holds(FileSystem& host, std::string_view dosName) const;
   bool Held() const { return fd_ >= 0; }
 
  private:

@@ -4,7 +4,6 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
-#include "platform/signals.h"
 
 namespace bvx::platform {
 namespace {
@@ -63,7 +62,8 @@ std::optional<std::vector<ScriptedConsole::Event>> ScriptedConsole::Parse(std::s
     const std::string_view name = script.substr(i + 1, close - i - 1);
     i = close;
     if (name == "DUMP") {
-      events.push_back({Event::Kind::kDump, 0, false});
+      events.push_back({Event::Kind::kDump, 0, async});
+      async = false;
     } else if (name == "ASYNC") {
       async = true;
     } else if (auto found = NamedKeys().find(name); found != NamedKeys().end()) {
@@ -123,16 +123,17 @@ void ScriptedConsole::Dump(const CellBuffer& screen) {
   WriteLine(text);
 }
 
-void ScriptedConsole::RunDumps(const CellBuffer& screen) {
-  while (next_ < events_.size() && events_[next_].kind == Event::Kind::kDump) {
+void ScriptedConsole::RunDumps(const CellBuffer& screen, bool onlyAsync) {
+  while (next_ < events_.size() && events_[next_].kind == Event::Kind::kDump &&
+         (events_[next_].async || !onlyAsync)) {
     Dump(screen);
     ++next_;
   }
 }
 
 uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
-  HandlePendingTermination();  // a signal ends the program at a key read, as on a terminal
-  RunDumps(screen);
+  Exit().HandlePending();  // a signal ends the program at a key read, as on a terminal
+  RunDumps(screen, false);
   if (next_ >= events_.size()) {
     if (onExhausted_ == OnExhausted::kThrow) throw ScriptExhausted();
     Dump(screen);
@@ -140,8 +141,7 @@ uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
     closed_ = true;
     // Ends as when the terminal goes away: the running module puts its files
     // back first (an adding run its database), then the exit path runs.
-    if (exitHook_) SetExitCallback(exitHook_);
-    EndProgram();
+    Exit().End();
   }
   const uint16_t k = events_[next_++].key;
   shiftState_ = k == key::kShiftSpace ? key::kLeftShift : 0;
@@ -149,9 +149,9 @@ uint16_t ScriptedConsole::ReadKey(const CellBuffer& screen) {
 }
 
 bool ScriptedConsole::KeyAvailable(const CellBuffer& screen) {
-  HandlePendingTermination();
-  RunDumps(screen);
-  return next_ < events_.size() && events_[next_].async;
+  Exit().HandlePending();
+  RunDumps(screen, true);
+  return next_ < events_.size() && events_[next_].kind == Event::Kind::kKey && events_[next_].async;
 }
 
 void ScriptedConsole::Sound(Tone tone) {

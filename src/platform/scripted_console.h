@@ -2,14 +2,14 @@
 // (BVX_KEYS) and writes screen dumps and tones to a dump file (BVX_SCREEN).
 // Script syntax: text is typed as it stands (UTF-8, mapped to code page
 // 437), line breaks are ignored, {NAME} is one special key, {{ a literal
-// "{", {DUMP} appends the screen to the dump file and {ASYNC} marks the next
-// key as typed while the program is busy (only such keys are seen by
-// KeyAvailable).
+// "{", {DUMP} appends the screen to the dump file when the program next
+// waits for a key, and {ASYNC} marks the next key as typed while the
+// program is busy (only such keys are seen by KeyAvailable); {ASYNC}{DUMP}
+// is taken at the next KeyAvailable check instead (a progress screen).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -34,7 +34,7 @@ class ScriptedConsole final : public Console {
   struct Event {
     enum class Kind { kKey, kDump } kind;
     uint16_t key = 0;
-    bool async = false;
+    bool async = false;  // a key: seen by KeyAvailable; a dump: taken there
   };
 
   // Parses a script; std::nullopt and `error` set for an unknown {NAME}.
@@ -47,15 +47,11 @@ class ScriptedConsole final : public Console {
                                                    std::string& failure);
 
   // `dumpPath` empty: dumps and tones are discarded. With kEndProgram,
-  // running out of keys writes a final dump and "=== end keys-exhausted",
-  // runs the exit hook and ends the process with code 0.
+  // running out of keys writes a final dump and "=== end keys-exhausted"
+  // and ends the program through Exit() (exit code 0).
   ScriptedConsole(std::vector<Event> events, std::string dumpPath, bool withAttributes,
                   OnExhausted onExhausted);
   ~ScriptedConsole() override;
-
-  // Run before the process ends on an exhausted script (restores the screen
-  // state and whatever the program must put back).
-  void SetExitHook(std::function<void()> hook) { exitHook_ = std::move(hook); }
 
   uint16_t ReadKey(const CellBuffer& screen) override;
   bool KeyAvailable(const CellBuffer& screen) override;
@@ -69,7 +65,9 @@ class ScriptedConsole final : public Console {
   void Dump(const CellBuffer& screen);
 
  private:
-  void RunDumps(const CellBuffer& screen);
+  // Writes the dumps that come next in the script; with `onlyAsync` only
+  // those marked {ASYNC}, up to the first that is not.
+  void RunDumps(const CellBuffer& screen, bool onlyAsync);
   void WriteLine(const std::string& line);
 
   std::vector<Event> events_;
@@ -77,7 +75,6 @@ class ScriptedConsole final : public Console {
   std::string dumpPath_;
   bool withAttributes_;
   OnExhausted onExhausted_;
-  std::function<void()> exitHook_;
   int dumpCount_ = 0;
   uint8_t shiftState_ = 0;
   bool closed_ = false;

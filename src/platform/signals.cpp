@@ -24,18 +24,6 @@ struct EmergencyRestore {
 };
 EmergencyRestore g_emergency;
 
-struct Actions {
-  std::function<void()> hook;
-  std::function<void()> exitCallback;
-  std::function<void()> restore;
-  int deferrals = 0;
-  bool ending = false;
-};
-Actions& TheActions() {
-  static Actions actions;
-  return actions;
-}
-
 void RunEmergencyRestore() {
   if (!g_emergency.armed) return;
   size_t done = 0;
@@ -58,34 +46,6 @@ void OnSignal(int signal) {
   g_pendingSignal = signal;
 }
 
-void BlockSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : kSignals) sigaddset(&set, signal);
-  sigprocmask(SIG_BLOCK, &set, nullptr);
-}
-
-[[noreturn]] void Finish(int signal) {
-  if (signal == 0) {
-    // The terminal is gone and everything that matters has run: flush the
-    // streams and leave without the exit handlers, which have nothing left
-    // to do and can hang (the leak checker's, after a hang-up).
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  std::signal(signal, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  raise(signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  _exit(128 + signal);  // only if the signal was ignored by the parent's setup
-}
-
-void RunIfSet(const std::function<void()>& action) {
-  if (action) action();
-}
-
 }  // namespace
 
 void InstallTerminationHandlers() {
@@ -105,12 +65,6 @@ void InstallTerminationHandlers() {
 
 bool TerminationRequested() { return g_pendingSignal != 0; }
 
-void SetTerminationHook(std::function<void()> hook) { TheActions().hook = std::move(hook); }
-
-void SetExitCallback(std::function<void()> callback) { TheActions().exitCallback = std::move(callback); }
-
-void SetTerminalRestore(std::function<void()> restore) { TheActions().restore = std::move(restore); }
-
 void SetEmergencyRestore(int fd, const termios& mode, const std::string& bytes) {
   g_emergency.armed = 0;
   g_emergency.fd = fd;
@@ -122,30 +76,30 @@ void SetEmergencyRestore(int fd, const termios& mode, const std::string& bytes) 
 
 void ClearEmergencyRestore() { g_emergency.armed = 0; }
 
-void HandlePendingTermination() {
-  if (g_pendingSignal == 0 || TheActions().deferrals > 0) return;
-  EndProgram();
+void BlockTerminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kSignals) sigaddset(&set, signal);
+  sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
-void EndProgram() {
-  BlockSignals();
-  Actions& actions = TheActions();
-  if (!actions.ending) {
-    actions.ending = true;
-    RunIfSet(actions.hook);
-    RunIfSet(actions.exitCallback);
-  }
-  // A hook that ends up here again (a key read on a lost terminal) skips
-  // straight to handing the terminal back.
-  std::function<void()> restore = std::move(actions.restore);
-  actions.restore = nullptr;
-  RunIfSet(restore);
+void EndProcess() {
   g_emergency.armed = 0;
-  Finish(g_pendingSignal);
+  const int signal = g_pendingSignal;
+  if (signal == 0) {
+    // Everything that matters has run: flush the streams and leave without
+    // the exit handlers, which have nothing left to do and can hang (the
+    // leak checker's, after a hang-up).
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  std::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  raise(signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  _exit(128 + signal);  // only if the signal was ignored by the parent's setup
 }
-
-DeferTermination::DeferTermination() { ++TheActions().deferrals; }
-
-DeferTermination::~DeferTermination() { --TheActions().deferrals; }
 
 }  // namespace bvx::platform

@@ -435,7 +435,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& failure) {
   }
 
   std::unique_ptr<TerminalConsole> console(new TerminalConsole(std::move(state)));
-  SetTerminalRestore([self = console.get()] { self->Close(); });
+  console->Exit().SetTerminalRestore([self = console.get()] { self->Close(); });
   return console;
 }
 
@@ -448,19 +448,19 @@ bool TerminalConsole::HasColour() const { return state_->depth > 0; }
 uint16_t TerminalConsole::ReadKey(const CellBuffer& screen) {
   Show(screen);
   while (true) {
-    HandlePendingTermination();
+    Exit().HandlePending();
     if (!state_->pending.empty()) {
       const uint16_t key = state_->pending.front();
       state_->pending.pop_front();
       state_->lastWasShiftSpace = key == key::kShiftSpace;
       return key;
     }
-    if (state_->closed || state_->ReadInput(true) == State::Read::kLost) EndProgram();
+    if (state_->closed || state_->ReadInput(true) == State::Read::kLost) Exit().End();
   }
 }
 
 bool TerminalConsole::KeyAvailable(const CellBuffer& screen) {
-  HandlePendingTermination();
+  Exit().HandlePending();
   if (state_->closed) return false;
   if (!state_->pending.empty()) return true;
   // Long work asks often; the terminal is looked at a few hundred times a
@@ -481,7 +481,7 @@ void TerminalConsole::Sound(Tone tone) {
 }
 
 void TerminalConsole::Show(const CellBuffer& screen) {
-  HandlePendingTermination();
+  Exit().HandlePending();
   if (state_->closed) return;
   state_->Draw(screen);
 }
@@ -489,7 +489,7 @@ void TerminalConsole::Show(const CellBuffer& screen) {
 void TerminalConsole::Close() {
   if (state_->closed) return;
   state_->closed = true;
-  SetTerminalRestore(nullptr);
+  Exit().SetTerminalRestore(nullptr);
   ClearEmergencyRestore();
   curs_set(1);
   endwin();

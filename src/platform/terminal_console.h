@@ -18,7 +18,7 @@
 // that shrinks below 80 x 25 while the program runs shows a short
 // request to enlarge it instead of a broken picture; keys typed meanwhile
 // are dropped. When the terminal goes away, a key read ends the program
-// through EndProgram() (platform/signals.h).
+// through Exit() (platform/program_exit.h).
 #pragma once
 
 #include <cstdint>

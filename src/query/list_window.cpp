@@ -2,13 +2,9 @@
 
 #include "platform/bios_keys.h"
 #include "query/query_screen.h"
+#include "screen/box_drawing.h"
 
 namespace bvx {
-namespace {
-
-constexpr uint8_t kVertical = 0xBA;  // ║
-
-}  // namespace
 
 void ListWindow::DrawCounter() { ShowCounter(screen_, Selected() + 1, Total()); }
 
@@ -48,8 +44,8 @@ void ListWindow::Report(const std::string& text) {
 void ListWindow::DrawMarker(bool on) {
   const ColourScheme& c = screen_.Colours();
   const int row = kListFirstRow + row_;
-  screen_.PutCell(row, 0, on ? 0x10 : kVertical, on ? c.key : c.normal);
-  screen_.PutCell(row, 79, on ? 0x11 : kVertical, on ? c.key : c.normal);
+  screen_.PutCell(row, 0, on ? 0x10 : box::kVertical, on ? c.key : c.normal);
+  screen_.PutCell(row, 79, on ? 0x11 : box::kVertical, on ? c.key : c.normal);
 }
 
 void ListWindow::MoveMarker(int newRow) {

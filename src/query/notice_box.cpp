@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "query/query_screen.h"
+#include "screen/box_drawing.h"
 #include "screen/frame.h"
 
 namespace bvx {
@@ -41,8 +42,8 @@ void ShowNoticeBox(Screen& screen, const std::vector<std::string>& lines) {
   for (int i = 0; i < n; ++i) {
     const std::string_view line = std::string_view(lines[static_cast<size_t>(i)]).substr(0, kNoticeMaxColumns);
     const int row = first + i;
-    if (!line.empty() && static_cast<uint8_t>(line[0]) == 0xC4) {
-      screen.FillCells(row, left + 1, 0xC4, attribute, width - 1);
+    if (!line.empty() && static_cast<uint8_t>(line[0]) == box::kRule) {
+      screen.FillCells(row, left + 1, box::kRule, attribute, width - 1);
     } else if (!line.empty() && line[0] == '>') {
       const int k = static_cast<int>(line.size());
       screen.PutText(row, left + (width - k + 1) / 2 + 1, line.substr(1), attribute);

@@ -9,6 +9,7 @@
 #include "query/query_screen.h"
 #include "query/statistics_window.h"
 #include "query/word_list.h"
+#include "screen/box_drawing.h"
 #include "screen/frame.h"
 
 namespace bvx {
@@ -153,9 +154,9 @@ void ShowQueryStatus(QueryState& state) {
   ShowKeyEntry(screen, 55, "8", "Status", true);
   DrawBox(screen, 9, 8, 15, 50, c.input);
   screen.PutText(10, 10, "                Status", c.input);
-  screen.PutCell(11, 8, 0xC7, c.input);  // ╟
-  screen.FillCells(11, 9, 0xC4, c.input, 41);
-  screen.PutCell(11, 50, 0xB6, c.input);  // ╢
+  screen.PutCell(11, 8, box::kRuleTeeRight, c.input);
+  screen.FillCells(11, 9, box::kRule, c.input, 41);
+  screen.PutCell(11, 50, box::kRuleTeeLeft, c.input);
   char line[80];
   std::snprintf(line, sizeof line, "Freier Arbeitsspeicher   : %6ld Bytes", static_cast<long>(FreeWorkBytes(state.areas)));
   screen.PutText(12, 10, line, c.input);
@@ -217,7 +218,7 @@ void EnterQuery(Screen& screen, System& system, const std::string& basePath, Que
   const ColourScheme& c = screen.Colours();
   while (true) {
     if (!state.messageFlag) {
-      screen.FillCells(kCounterRow, 58, 0xCD, c.normal, 18);
+      screen.FillCells(kCounterRow, 58, box::kHorizontal, c.normal, 18);
       ClearListArea(screen);
       ShowMessage(screen, platform::Cp437("Suchbegriff(e) eingeben und RETURN drücken"), c.normal);
     }

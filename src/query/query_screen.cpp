@@ -7,21 +7,19 @@
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "query/help_texts.h"
+#include "screen/box_drawing.h"
 #include "screen/frame.h"
 
 namespace bvx {
 namespace {
 
-constexpr uint8_t kHorizontal = 0xCD;  // ═
-constexpr uint8_t kVertical = 0xBA;    // ║
-constexpr uint8_t kRule = 0xC4;        // ─
 constexpr uint8_t kKeyBarBlank = 0x07;
 constexpr int kSortBarColumn = 30;
 constexpr int kSortBarCells = 49;
 
 void FrameRow(Screen& screen, int row, uint8_t left, uint8_t right, uint8_t attribute) {
   screen.PutCell(row, 0, left, attribute);
-  screen.FillCells(row, 1, kHorizontal, attribute, 78);
+  screen.FillCells(row, 1, box::kHorizontal, attribute, 78);
   screen.PutCell(row, 79, right, attribute);
 }
 
@@ -35,22 +33,22 @@ std::string Padded(std::string text, size_t width) {
 void DrawQueryScreen(Screen& screen, std::string_view displayName) {
   const ColourScheme& c = screen.Colours();
   for (int row = 0; row < 24; ++row) screen.FillCells(row, 0, ' ', c.normal, 80);
-  FrameRow(screen, 0, 0xC9, 0xBB, c.normal);   // ╔ ╗
-  FrameRow(screen, 3, 0xCC, 0xB9, c.normal);   // ╠ ╣
-  FrameRow(screen, 20, 0xCC, 0xB9, c.normal);
-  FrameRow(screen, 23, 0xC8, 0xBC, c.normal);  // ╚ ╝
+  FrameRow(screen, 0, box::kTopLeft, box::kTopRight, c.normal);
+  FrameRow(screen, 3, box::kTeeRight, box::kTeeLeft, c.normal);
+  FrameRow(screen, 20, box::kTeeRight, box::kTeeLeft, c.normal);
+  FrameRow(screen, 23, box::kBottomLeft, box::kBottomRight, c.normal);
   for (int row : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22}) {
-    screen.PutCell(row, 0, kVertical, c.normal);
-    screen.PutCell(row, 79, kVertical, c.normal);
+    screen.PutCell(row, 0, box::kVertical, c.normal);
+    screen.PutCell(row, 79, box::kVertical, c.normal);
   }
-  screen.PutCell(0, 41, 0xCB, c.normal);  // ╦
-  screen.PutCell(1, 41, kVertical, c.normal);
-  screen.PutCell(2, 41, kVertical, c.normal);
-  screen.PutCell(3, 41, 0xCA, c.normal);  // ╩
-  screen.PutCell(20, 11, 0xCB, c.normal);
-  screen.PutCell(21, 11, kVertical, c.normal);
-  screen.PutCell(22, 11, kVertical, c.normal);
-  screen.PutCell(23, 11, 0xCA, c.normal);
+  screen.PutCell(0, 41, box::kTeeDown, c.normal);
+  screen.PutCell(1, 41, box::kVertical, c.normal);
+  screen.PutCell(2, 41, box::kVertical, c.normal);
+  screen.PutCell(3, 41, box::kTeeUp, c.normal);
+  screen.PutCell(20, 11, box::kTeeDown, c.normal);
+  screen.PutCell(21, 11, box::kVertical, c.normal);
+  screen.PutCell(22, 11, box::kVertical, c.normal);
+  screen.PutCell(23, 11, box::kTeeUp, c.normal);
   ShowTitle(screen, platform::Cp437("Textdatenbank abfragen"));
   screen.PutText(2, 49, "Aktuelle Datei: ", c.normal);
   screen.PutText(2, 65, displayName, c.heading);
@@ -63,8 +61,8 @@ void ClearListArea(Screen& screen) {
   // The side lines too, where a list left its selection marker.
   const uint8_t normal = screen.Colours().normal;
   for (int row = kListFirstRow; row <= kListLastRow; ++row) {
-    screen.PutCell(row, 0, kVertical, normal);
-    screen.PutCell(row, 79, kVertical, normal);
+    screen.PutCell(row, 0, box::kVertical, normal);
+    screen.PutCell(row, 79, box::kVertical, normal);
   }
 }
 
@@ -102,7 +100,7 @@ void ShowReferenceLevel(Screen& screen, int level) {
     std::snprintf(text, sizeof text, " Referenz %d ", level);
     screen.PutText(kCounterRow, 40, text, c.mark);
   } else {
-    screen.FillCells(kCounterRow, 40, kHorizontal, c.normal, 12);
+    screen.FillCells(kCounterRow, 40, box::kHorizontal, c.normal, 12);
   }
 }
 
@@ -135,8 +133,8 @@ void ShowHelp(Screen& screen, int context, uint8_t attribute, int documentKind) 
   for (int i = 0; i < n; ++i) {
     const std::string& line = lines[static_cast<size_t>(i)];
     const int row = top + 1 + i;
-    if (!line.empty() && static_cast<uint8_t>(line[0]) == kRule) {
-      screen.FillCells(row, left + 1, kRule, attribute, width - 1);
+    if (!line.empty() && static_cast<uint8_t>(line[0]) == box::kRule) {
+      screen.FillCells(row, left + 1, box::kRule, attribute, width - 1);
     } else if (!line.empty() && line[0] == '#') {
       if (IsDbaseKind(documentKind))
         screen.PutText(row, left + 1, dbaseLine, attribute);

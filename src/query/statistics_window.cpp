@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "query/query_screen.h"
+#include "screen/box_drawing.h"
 #include "screen/frame.h"
 
 namespace bvx {
@@ -19,9 +20,9 @@ void ShowStatisticsWindow(Screen& screen, const std::vector<SearchWord>& words, 
   DrawBox(screen, 3, 5, count + 6, width + 14, c.input);
   screen.PutText(4, 7, "Suchwort", c.input);
   screen.PutText(4, width + 7, "Anzahl", c.input);
-  screen.PutCell(5, 5, 0xCC, c.input);
-  screen.FillCells(5, 6, 0xCD, c.input, width + 8);
-  screen.PutCell(5, width + 14, 0xB9, c.input);
+  screen.PutCell(5, 5, box::kTeeRight, c.input);
+  screen.FillCells(5, 6, box::kHorizontal, c.input, width + 8);
+  screen.PutCell(5, width + 14, box::kTeeLeft, c.input);
   for (int i = 0; i < count; ++i) {
     const SearchWord& word = words[static_cast<size_t>(i)];
     const int row = 6 + i;

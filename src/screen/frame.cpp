@@ -2,20 +2,10 @@
 
 #include <cstdio>
 
+#include "screen/box_drawing.h"
+
 namespace bvx {
 namespace {
-
-// Code page 437 line-drawing characters.
-constexpr uint8_t kTopLeft = 0xC9;
-constexpr uint8_t kTopRight = 0xBB;
-constexpr uint8_t kBottomLeft = 0xC8;
-constexpr uint8_t kBottomRight = 0xBC;
-constexpr uint8_t kHorizontal = 0xCD;
-constexpr uint8_t kVertical = 0xBA;
-constexpr uint8_t kTeeDown = 0xCB;
-constexpr uint8_t kTeeUp = 0xCA;
-constexpr uint8_t kTeeRight = 0xCC;
-constexpr uint8_t kTeeLeft = 0xB9;
 
 constexpr int kLastColumn = 79;
 constexpr int kTitleColumn = 42;
@@ -24,7 +14,7 @@ constexpr int kHintWidth = 66;
 
 void HorizontalLine(Screen& screen, int row, uint8_t left, uint8_t right, uint8_t attribute) {
   screen.PutCell(row, 0, left, attribute);
-  screen.FillCells(row, 1, kHorizontal, attribute, kLastColumn - 1);
+  screen.FillCells(row, 1, box::kHorizontal, attribute, kLastColumn - 1);
   screen.PutCell(row, kLastColumn, right, attribute);
 }
 
@@ -40,27 +30,27 @@ void DrawMainFrame(Screen& screen) {
   // Bright backgrounds are always on for our consoles; nothing to switch.
   screen.FillCells(0, 0, ' ', normal, platform::kScreenCells);
 
-  HorizontalLine(screen, 0, kTopLeft, kTopRight, normal);
-  screen.PutCell(0, 41, kTeeDown, normal);
+  HorizontalLine(screen, 0, box::kTopLeft, box::kTopRight, normal);
+  screen.PutCell(0, 41, box::kTeeDown, normal);
   for (int row = 1; row <= 2; ++row) {
-    screen.PutCell(row, 0, kVertical, normal);
-    screen.PutCell(row, 41, kVertical, normal);
-    screen.PutCell(row, kLastColumn, kVertical, normal);
+    screen.PutCell(row, 0, box::kVertical, normal);
+    screen.PutCell(row, 41, box::kVertical, normal);
+    screen.PutCell(row, kLastColumn, box::kVertical, normal);
   }
-  HorizontalLine(screen, 3, kTeeRight, kTeeLeft, normal);
-  screen.PutCell(3, 41, kTeeUp, normal);
+  HorizontalLine(screen, 3, box::kTeeRight, box::kTeeLeft, normal);
+  screen.PutCell(3, 41, box::kTeeUp, normal);
   for (int row = kLogFirstRow; row <= kLogLastRow; ++row) {
-    screen.PutCell(row, 0, kVertical, normal);
-    screen.PutCell(row, kLastColumn, kVertical, normal);
+    screen.PutCell(row, 0, box::kVertical, normal);
+    screen.PutCell(row, kLastColumn, box::kVertical, normal);
   }
-  HorizontalLine(screen, kStatusRow, kTeeRight, kTeeLeft, normal);
-  screen.PutCell(kStatusRow, 11, kTeeDown, normal);
-  screen.PutCell(kHintRow, 0, kVertical, normal);
-  screen.PutCell(kHintRow, 11, kVertical, normal);
-  screen.PutCell(kHintRow, kLastColumn, kVertical, normal);
+  HorizontalLine(screen, kStatusRow, box::kTeeRight, box::kTeeLeft, normal);
+  screen.PutCell(kStatusRow, 11, box::kTeeDown, normal);
+  screen.PutCell(kHintRow, 0, box::kVertical, normal);
+  screen.PutCell(kHintRow, 11, box::kVertical, normal);
+  screen.PutCell(kHintRow, kLastColumn, box::kVertical, normal);
   screen.PutText(kHintRow, 2, "Hinweis:", normal);
-  HorizontalLine(screen, 24, kBottomLeft, kBottomRight, normal);
-  screen.PutCell(24, 11, kTeeUp, normal);
+  HorizontalLine(screen, 24, box::kBottomLeft, box::kBottomRight, normal);
+  screen.PutCell(24, 11, box::kTeeUp, normal);
 
   ShowTitle(screen, "Funktionsauswahl");
 }
@@ -89,17 +79,17 @@ void ClearRows(Screen& screen, int firstRow, int lastRow) {
 
 void DrawBox(Screen& screen, int top, int left, int bottom, int right, uint8_t attribute) {
   const int inner = right - left - 1;
-  screen.PutCell(top, left, kTopLeft, attribute);
-  screen.FillCells(top, left + 1, kHorizontal, attribute, inner);
-  screen.PutCell(top, right, kTopRight, attribute);
+  screen.PutCell(top, left, box::kTopLeft, attribute);
+  screen.FillCells(top, left + 1, box::kHorizontal, attribute, inner);
+  screen.PutCell(top, right, box::kTopRight, attribute);
   for (int row = top + 1; row < bottom; ++row) {
-    screen.PutCell(row, left, kVertical, attribute);
+    screen.PutCell(row, left, box::kVertical, attribute);
     screen.FillCells(row, left + 1, ' ', attribute, inner);
-    screen.PutCell(row, right, kVertical, attribute);
+    screen.PutCell(row, right, box::kVertical, attribute);
   }
-  screen.PutCell(bottom, left, kBottomLeft, attribute);
-  screen.FillCells(bottom, left + 1, kHorizontal, attribute, inner);
-  screen.PutCell(bottom, right, kBottomRight, attribute);
+  screen.PutCell(bottom, left, box::kBottomLeft, attribute);
+  screen.FillCells(bottom, left + 1, box::kHorizontal, attribute, inner);
+  screen.PutCell(bottom, right, box::kBottomRight, attribute);
 }
 
 void DrawHelpBox(Screen& screen, int top, int left, int bottom, int right) {

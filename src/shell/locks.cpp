@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "screen/frame.h"
+#include "shell/function_codes.h"
 
 namespace bvx {
 namespace {
@@ -60,7 +61,11 @@ std::string LockFilePath(int station) { return std::string(kLockDirectory) + "BV
 
 bool IsChangingFunction(int functionCode) {
   switch (functionCode) {
-    case 1: case 2: case 5: case 6: case 7: return true;
+    case kFunctionAddTexts:
+    case kFunctionRemoveTexts:
+    case kFunctionEditTitles:
+    case kFunctionRename:
+    case kFunctionInformation: return true;
     default: return false;
   }
 }

@@ -5,6 +5,7 @@
 #include "screen/line_editor.h"
 #include "screen/main_menu.h"
 #include "screen/picker.h"
+#include "shell/function_codes.h"
 #include "shell/locks.h"
 #include "shell/rename.h"
 #include "shell/status_guard.h"
@@ -12,9 +13,6 @@
 namespace bvx {
 namespace {
 
-constexpr int kAddTexts = 1;
-constexpr int kExport = 3;
-constexpr int kRename = 6;
 constexpr int kNoGuard = -1;
 constexpr int kCommentWidth = 42;
 
@@ -37,7 +35,7 @@ constexpr std::array<Dispatch, 8> kDispatch = {{
 
 int PickDatabase(Application& app, int choice, MenuState& state) {
   System& system = app.system;
-  const bool forAdding = choice == kAddTexts;
+  const bool forAdding = choice == kFunctionAddTexts;
   const std::string hint =
       platform::Cp437(forAdding ? "Textdatenbank auswählen, EINFÜG = Neu anlegen" : "Textdatenbank auswählen");
   PickerRequest request;
@@ -108,7 +106,7 @@ void RunFunction(Application& app, const platform::Stations& stations, const Men
 
   const Dispatch& dispatch = kDispatch[static_cast<size_t>(choice)];
   const bool accepted = selection == kPickChosen || (dispatch.acceptsNew && selection == kPickNewDatabase);
-  if (!accepted || (choice == kRename && state.databaseName.empty())) return;
+  if (!accepted || (choice == kFunctionRename && state.databaseName.empty())) return;
 
   if (dispatch.guardMode != kNoGuard && StatusGuard(app.screen, system, state.databaseName, dispatch.guardMode) != 0) {
     if (dispatch.redrawAfterRefusal) DrawMainFrame(app.screen);
@@ -117,13 +115,13 @@ void RunFunction(Application& app, const platform::Stations& stations, const Men
 
   const MenuModule& module = modules.run[static_cast<size_t>(choice)];
   switch (choice) {
-    case kAddTexts:
+    case kFunctionAddTexts:
       AddTextsDialogue(app, module, state, selection == kPickNewDatabase);
       return;
-    case kExport:
+    case kFunctionExportTexts:
       ExportDialogue(app, module, state);
       return;
-    case kRename:
+    case kFunctionRename:
       RenameDialogue(app.screen, system, state.databaseName);
       return;
     default:

@@ -2,6 +2,10 @@
 // puts its call here; until then its entry stays empty and the menu runs
 // only the picker, the lock and the guard for it.
 #include "maintenance/add_texts_screen.h"
+#include "maintenance/database_information.h"
+#include "maintenance/export_texts.h"
+#include "maintenance/show_contents.h"
+#include "shell/function_codes.h"
 #include "shell/main_menu_loop.h"
 #include "viewer/document_list.h"
 
@@ -9,14 +13,22 @@ namespace bvx {
 
 MenuModules InstalledMenuModules() {
   MenuModules modules;
-  modules.run[0] = [](Application& app, const ModuleCall& call) {
+  modules.run[kFunctionQuery] = [](Application& app, const ModuleCall& call) {
     RunQuery(app.screen, app.system, call.database, QueryOrigin::kMenu);
   };
-  modules.run[1] = [](Application& app, const ModuleCall& call) {
+  modules.run[kFunctionAddTexts] = [](Application& app, const ModuleCall& call) {
     RunAddTexts(app.screen, app.system, AddTextsRequest{call.database, call.newDatabase, call.comment});
   };
-  // 2 remove texts, 3 export texts, 4 show contents,
-  // 5 edit titles, 7 information and status: not installed yet.
+  modules.run[kFunctionExportTexts] = [](Application& app, const ModuleCall& call) {
+    ExportTexts(app.screen, app.system, call.database);
+  };
+  modules.run[kFunctionShowContents] = [](Application& app, const ModuleCall& call) {
+    ShowContents(app.screen, app.system, call.database);
+  };
+  modules.run[kFunctionInformation] = [](Application& app, const ModuleCall& call) {
+    ShowDatabaseInformation(app.screen, app.system, call.database);
+  };
+  // Not installed yet: kFunctionRemoveTexts, kFunctionEditTitles.
   return modules;
 }
 

@@ -190,7 +190,7 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
   Screen screen(*console, colour ? kColourScheme : kMonochromeScheme);
-  System system(dos);
+  System system(dos, console->Exit());
   system.work = work;
   system.stationNumber = stationNumber;
   system.driveList = drives;
@@ -209,16 +209,14 @@ int RunProgram(int argc, char** argv) {
     screen.Flush();
     console->Close();
   };
-  if (auto* scripted = dynamic_cast<platform::ScriptedConsole*>(console.get()))
-    scripted->SetExitHook(exitPath);
   platform::InstallTerminationHandlers();
-  platform::SetExitCallback(exitPath);
+  console->Exit().SetExitPath(exitPath);
 
   if (database)
     RunCommandLineQuery(app, *database);
   else
     RunMainMenu(app, stations);
-  platform::SetExitCallback({});
+  console->Exit().SetExitPath(nullptr);
   exitPath();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "query/help_texts.h"
 #include "query/query_screen.h"
 #include "query/statistics_window.h"
+#include "screen/box_drawing.h"
 #include "viewer/document_entry.h"
 #include "viewer/file_information.h"
 #include "viewer/hit_marking.h"
@@ -21,8 +22,6 @@
 namespace bvx {
 namespace {
 
-constexpr uint8_t kVertical = 0xBA;
-constexpr uint8_t kHorizontal = 0xCD;
 constexpr int kWidth = 78;
 constexpr int kHitRow = 8;  // where a jump puts its line
 constexpr size_t kMaxDocumentSearchWords = 20;
@@ -181,8 +180,8 @@ void DocumentViewer::Position(int64_t top) {
   DrawRows();
   const uint8_t normal = screen_.Colours().normal;
   for (int row = kListFirstRow; row <= kListLastRow; ++row) {
-    screen_.PutCell(row, 0, kVertical, normal);
-    screen_.PutCell(row, 79, kVertical, normal);
+    screen_.PutCell(row, 0, box::kVertical, normal);
+    screen_.PutCell(row, 79, box::kVertical, normal);
   }
   DrawMarker(true);
   DrawCounter();
@@ -221,8 +220,8 @@ void DocumentViewer::MarkRow(int row) {
 void DocumentViewer::DrawMarker(bool on) {
   const ColourScheme& c = screen_.Colours();
   const int row = kListFirstRow + row_;
-  screen_.PutCell(row, 0, on ? 0x10 : kVertical, on ? c.key : c.normal);
-  screen_.PutCell(row, 79, on ? 0x11 : kVertical, on ? c.key : c.normal);
+  screen_.PutCell(row, 0, on ? 0x10 : box::kVertical, on ? c.key : c.normal);
+  screen_.PutCell(row, 79, on ? 0x11 : box::kVertical, on ? c.key : c.normal);
 }
 
 void DocumentViewer::MoveMarker(int row) {
@@ -235,7 +234,7 @@ void DocumentViewer::MoveMarker(int row) {
 void DocumentViewer::DrawCounter(int64_t shownLine) {
   const ColourScheme& c = screen_.Colours();
   ShowCounter(screen_, shownLine + 1, Lines());
-  screen_.FillCells(kCounterRow, 13, kHorizontal, c.normal, 25);
+  screen_.FillCells(kCounterRow, 13, box::kHorizontal, c.normal, 25);
   if (offset_ > 0) {
     char text[48];
     std::snprintf(text, sizeof text, " Spalte %d - %d ", offset_ + 1, offset_ + kWidth);
@@ -246,10 +245,10 @@ void DocumentViewer::DrawCounter(int64_t shownLine) {
 
 void DocumentViewer::RestoreSeparator() {
   const uint8_t normal = screen_.Colours().normal;
-  screen_.PutCell(3, 0, 0xCC, normal);
-  screen_.FillCells(3, 1, kHorizontal, normal, kWidth);
-  screen_.PutCell(3, 41, 0xCA, normal);
-  screen_.PutCell(3, 79, 0xB9, normal);
+  screen_.PutCell(3, 0, box::kTeeRight, normal);
+  screen_.FillCells(3, 1, box::kHorizontal, normal, kWidth);
+  screen_.PutCell(3, 41, box::kTeeUp, normal);
+  screen_.PutCell(3, 79, box::kTeeLeft, normal);
 }
 
 void DocumentViewer::DrawHeading() {
@@ -501,7 +500,7 @@ void DocumentViewer::Leave() {
   const ColourScheme& c = screen_.Colours();
   DrawMarker(false);
   screen_.FillCells(kInputRow, kInputColumn, ' ', c.input, kQueryInputWidth);
-  screen_.FillCells(kCounterRow, 13, kHorizontal, c.normal, 25);
+  screen_.FillCells(kCounterRow, 13, box::kHorizontal, c.normal, 25);
   RestoreSeparator();
 }
 

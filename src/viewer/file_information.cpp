@@ -6,6 +6,7 @@
 #include "archive/document_kind.h"
 #include "platform/cp437.h"
 #include "query/query_screen.h"
+#include "screen/box_drawing.h"
 #include "screen/frame.h"
 
 namespace bvx {
@@ -43,9 +44,9 @@ void ShowFileInformation(Screen& screen, const CatalogRecord& record, int keyCol
   ShowKeyEntry(screen, keyColumn, "8", "Info", true);
   DrawBox(screen, 10, 10, 18, 35, a);
   screen.PutText(11, 18, "Datei-Info", a);
-  screen.PutCell(12, 10, 0xCC, a);
-  screen.FillCells(12, 11, 0xCD, a, 24);
-  screen.PutCell(12, 35, 0xB9, a);
+  screen.PutCell(12, 10, box::kTeeRight, a);
+  screen.FillCells(12, 11, box::kHorizontal, a, 24);
+  screen.PutCell(12, 35, box::kTeeLeft, a);
   screen.PutText(13, 12, "Name    :", a);
   screen.PutText(14, 12, "Datentyp:", a);
   screen.PutText(15, 12, platform::Cp437("Größe   :"), a);

@@ -50,7 +50,7 @@ TEST_F(CatalogTest, AppendReadWriteAndCount) {
   }
   EXPECT_FALSE(reader.Next(r));
   EXPECT_TRUE(reader.status().ok());
-  EXPECT_EQ(ReadCatalogRecord(drive_.dos, dc_, 300, r).code(), ArchiveCode::kReadFailed);
+  EXPECT_EQ(ReadCatalogRecord(drive_.dos, dc_, 300, r).code(), StatusCode::kReadFailed);
 }
 
 TEST_F(CatalogTest, ARemainderIsIgnoredAndOverwrittenByTheNextAppend) {
@@ -68,8 +68,8 @@ TEST_F(CatalogTest, AShortAppendIsAWriteErrorAndLeavesWholeRecords) {
   uint32_t number = 0;
   ASSERT_TRUE(AppendCatalogRecord(drive_.dos, dc_, Numbered(0), number).ok());
   {
-    test::FileSizeLimit limit(129 + 50);
-    EXPECT_EQ(AppendCatalogRecord(drive_.dos, dc_, Numbered(1), number).code(), ArchiveCode::kWriteFailed);
+    test::FileSizeLimit limit(drive_.faults, 129 + 50);
+    EXPECT_EQ(AppendCatalogRecord(drive_.dos, dc_, Numbered(1), number).code(), StatusCode::kWriteFailed);
   }
   EXPECT_EQ(drive_.Bytes("K.$DC").size(), 129u);
 }
@@ -80,7 +80,7 @@ TEST_F(CatalogTest, TheThirtyTwoThousandFirstRecordIsRefused) {
   const std::vector<uint8_t> full(size_t{kMaxDocuments} * kCatalogRecordSize, 0);
   ASSERT_EQ(drive_.dos.Write(dc_, full.data(), static_cast<uint32_t>(full.size())), static_cast<int32_t>(full.size()));
   uint32_t number = 0;
-  EXPECT_EQ(AppendCatalogRecord(drive_.dos, dc_, Numbered(0), number).code(), ArchiveCode::kTooLarge);
+  EXPECT_EQ(AppendCatalogRecord(drive_.dos, dc_, Numbered(0), number).code(), StatusCode::kTooLarge);
   EXPECT_EQ(CountDocuments(drive_.dos, dc_), static_cast<int32_t>(kMaxDocuments));
 }
 

@@ -182,14 +182,9 @@ TEST_F(DatabaseTest, MissingFilesAreNamed) {
   EXPECT_EQ(found[0].detail, "$DN");
 }
 
-TEST_F(DatabaseTest, RenameAndDeleteTheWholeSet) {
+TEST_F(DatabaseTest, DeleteTheWholeSetNoticeFileIncluded) {
   drive_.Put("ARCHIV.$VS", {'H', 'i'});
-  EXPECT_EQ(RenameFileSet(drive_.dos, "C:\\ARCHIV", "C:\\NEU"), 10);
-  EXPECT_FALSE(drive_.Exists("ARCHIV.$DC"));
-  EXPECT_TRUE(CheckDatabase(drive_.dos, "C:\\NEU").empty());
-  ASSERT_EQ(drive_.dos.Delete("C:\\NEU.$VS"), 0);
-  EXPECT_EQ(RenameFileSet(drive_.dos, "C:\\NEU", "C:\\ARCHIV"), 9);
-  EXPECT_EQ(DeleteFileSet(drive_.dos, "C:\\ARCHIV"), 9);
+  EXPECT_EQ(DeleteFileSet(drive_.dos, "C:\\ARCHIV"), 10);
   for (const DbFile f : kRenameOrder) EXPECT_FALSE(drive_.Exists("ARCHIV." + std::string(Extension(f))));
 }
 
@@ -200,7 +195,7 @@ TEST_F(DatabaseTest, HeaderReadsAsWritten) {
   EXPECT_FALSE(header.ChangeProtected());
   EXPECT_EQ(header.NameDisplayMode(), 0);
   EXPECT_EQ(header.wordCount, drive_.Bytes("ARCHIV.$WX").size() / 11);
-  EXPECT_EQ(ReadDatabaseHeader(drive_.dos, "C:\\FEHLT", header).code(), ArchiveCode::kOpenFailed);
+  EXPECT_EQ(ReadDatabaseHeader(drive_.dos, "C:\\FEHLT", header).code(), StatusCode::kOpenFailed);
 }
 
 TEST_F(DatabaseTest, ProtectionBitsToggleInPlace) {

@@ -195,7 +195,7 @@ TEST(PackLine, TarvoLinesAreStoredAsTheyAre) {
   EXPECT_TRUE(UnpackLine(packed.bytes.data(), packed.bytes.size(), kTypeTarvo, out));
   EXPECT_EQ(out, line);
   const Bytes tooLong(kMaxLineBody + 1, 'x');
-  EXPECT_EQ(PackLine(tooLong.data(), tooLong.size(), kTypeTarvo, packed).code(), ArchiveCode::kTooLarge);
+  EXPECT_EQ(PackLine(tooLong.data(), tooLong.size(), kTypeTarvo, packed).code(), StatusCode::kTooLarge);
 }
 
 // Lines whose coded form needs more than 4095 bytes are spread over

@@ -116,8 +116,8 @@ TEST_F(OrderBuilderTest, AFailedWriteKeepsTheOldOrderFile) {
   // Break the catalog's growth: add more documents, then fill the disk.
   AddDocuments(std::vector<std::pair<std::string, std::string>>(1000, {"Y.TXT", "u"}));
   {
-    test::FileSizeLimit limit(4000);
-    EXPECT_EQ(Build(OrderKind::kTitle, 640000).code(), ArchiveCode::kWriteFailed);
+    test::FileSizeLimit limit(drive_.faults, 4000);
+    EXPECT_EQ(Build(OrderKind::kTitle, 640000).code(), StatusCode::kWriteFailed);
   }
   EXPECT_EQ(drive_.Bytes("O.$DS"), before);
   EXPECT_FALSE(drive_.Exists("O.$$S"));
@@ -125,7 +125,7 @@ TEST_F(OrderBuilderTest, AFailedWriteKeepsTheOldOrderFile) {
 
 TEST_F(OrderBuilderTest, NoRoomForTheEntriesIsRefused) {
   AddDocuments({{"A", "a"}, {"B", "b"}});
-  EXPECT_EQ(Build(OrderKind::kTitle, 2 * 2 + 99).code(), ArchiveCode::kNoMemory);
+  EXPECT_EQ(Build(OrderKind::kTitle, 2 * 2 + 99).code(), StatusCode::kNoMemory);
   EXPECT_FALSE(drive_.Exists("O.$DS"));
 }
 

@@ -210,17 +210,17 @@ TEST_F(TextStoreTest, ATarvoLineOverAFullRecordIsRefused) {
   const Bytes line(4096, 'x');
   EXPECT_EQ(writer.AddLine(line.data(), line.size()), 0u);
   CatalogRecord r;
-  EXPECT_EQ(writer.End(r).code(), ArchiveCode::kTooLarge);
+  EXPECT_EQ(writer.End(r).code(), StatusCode::kTooLarge);
 }
 
 TEST_F(TextStoreTest, AFullDiskIsAWriteError) {
   const std::vector<Bytes> lines = NumberedLines(5000);
-  test::FileSizeLimit limit(20000);
+  test::FileSizeLimit limit(drive_.faults, 20000);
   DocumentWriter writer(drive_.dos, tx_, db_, 0, 0);
   writer.Begin(kTypeAscii);
   for (const Bytes& line : lines) writer.AddLine(line.data(), line.size());
   CatalogRecord r;
-  EXPECT_EQ(writer.End(r).code(), ArchiveCode::kWriteFailed);
+  EXPECT_EQ(writer.End(r).code(), StatusCode::kWriteFailed);
 }
 
 // Damage in the stored data is found before anything is read past it.
@@ -242,7 +242,7 @@ TEST_F(TextStoreTest, DamagedDocumentsAreReported) {
     CatalogRecord r = good;
     c.spoil(r);
     DocumentReader reader(drive_.dos, tx_, db_);
-    EXPECT_EQ(reader.Open(r).code(), ArchiveCode::kDamaged) << c.name;
+    EXPECT_EQ(reader.Open(r).code(), StatusCode::kDamaged) << c.name;
   }
 
   // A record whose length field points past the stretch.
@@ -257,7 +257,7 @@ TEST_F(TextStoreTest, DamagedDocumentsAreReported) {
   CatalogRecord r = good;
   ASSERT_TRUE(reader.Open(r).ok());
   StoredLine stored;
-  EXPECT_EQ(reader.Next(stored).code(), ArchiveCode::kDamaged);
+  EXPECT_EQ(reader.Next(stored).code(), StatusCode::kDamaged);
 }
 
 }  // namespace

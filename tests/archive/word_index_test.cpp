@@ -145,7 +145,7 @@ TEST_F(WordIndexTest, WriterRefusesWhatWouldBreakTheIndex) {
       {"word of 51 bytes", {{std::string(51, 'x'), {0}}}, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(WriteIndex("C:\\R", c.entries, c.asOccurrences).code(), ArchiveCode::kDamaged) << c.name;
+    EXPECT_EQ(WriteIndex("C:\\R", c.entries, c.asOccurrences).code(), StatusCode::kDamaged) << c.name;
   }
 }
 
@@ -247,10 +247,10 @@ TEST_F(WordIndexTest, DamagedRecordsAreReported) {
     WordReader reader(drive_.dos, wx, wt, static_cast<uint32_t>(records.size()), 8);
     Word word;
     EXPECT_TRUE(reader.Next(word).ok()) << c.name;
-    EXPECT_EQ(reader.Next(word).code(), ArchiveCode::kDamaged) << c.name;
+    EXPECT_EQ(reader.Next(word).code(), StatusCode::kDamaged) << c.name;
     EXPECT_TRUE(reader.AtEnd());
     Word random;
-    EXPECT_EQ(ReadWordAt(drive_.dos, wx, wt, 1, 8, random).code(), ArchiveCode::kDamaged) << c.name;
+    EXPECT_EQ(ReadWordAt(drive_.dos, wx, wt, 1, 8, random).code(), StatusCode::kDamaged) << c.name;
     EXPECT_TRUE(ReadWordAt(drive_.dos, wx, wt, 0, 8, random).ok());
     EXPECT_EQ(random.text, "eins");
     drive_.dos.Close(wx);
@@ -272,8 +272,8 @@ TEST_F(WordIndexTest, AFailedPrefixBuildLeavesTheOldTable) {
   const std::vector<uint8_t> old = drive_.Bytes("F.$MX");
   ASSERT_TRUE(WriteIndex("C:\\F", many).ok());
   {
-    test::FileSizeLimit limit(1000);
-    EXPECT_EQ(BuildPrefixTable(drive_.dos, "C:\\F", 8, 0, {}, header).code(), ArchiveCode::kWriteFailed);
+    test::FileSizeLimit limit(drive_.faults, 1000);
+    EXPECT_EQ(BuildPrefixTable(drive_.dos, "C:\\F", 8, 0, {}, header).code(), StatusCode::kWriteFailed);
   }
   EXPECT_EQ(drive_.Bytes("F.$MX"), old);
   EXPECT_FALSE(drive_.Exists("F.$$M"));
@@ -292,7 +292,7 @@ TEST_F(WordIndexTest, MoreBlocksThanTheQueryReadsAreRefused) {
   entries.pop_back();
   ASSERT_TRUE(WriteIndex("C:\\G", entries).ok());
   DatabaseHeader header;
-  EXPECT_EQ(BuildPrefixTable(drive_.dos, "C:\\G", 2, 0, {}, header).code(), ArchiveCode::kTooLarge);
+  EXPECT_EQ(BuildPrefixTable(drive_.dos, "C:\\G", 2, 0, {}, header).code(), StatusCode::kTooLarge);
   EXPECT_FALSE(drive_.Exists("G.$MX"));
   entries.pop_back();
   ASSERT_TRUE(WriteIndex("C:\\G", entries).ok());
@@ -310,11 +310,11 @@ TEST_F(WordIndexTest, ListsAreReadAndWrittenInPiecesAndCheckedAgainstTheFile) {
   List back;
   ASSERT_TRUE(ReadReferenceList(drive_.dos, h, 2, 20000, size, back).ok());
   EXPECT_EQ(back, list);
-  EXPECT_EQ(ReadReferenceList(drive_.dos, h, 4, 20000, size, back).code(), ArchiveCode::kDamaged);
-  EXPECT_EQ(ReadReferenceList(drive_.dos, h, 0xFFFFFFF0u, 1, size, back).code(), ArchiveCode::kDamaged);
+  EXPECT_EQ(ReadReferenceList(drive_.dos, h, 4, 20000, size, back).code(), StatusCode::kDamaged);
+  EXPECT_EQ(ReadReferenceList(drive_.dos, h, 0xFFFFFFF0u, 1, size, back).code(), StatusCode::kDamaged);
   {
-    test::FileSizeLimit limit(30000);
-    EXPECT_EQ(WriteReferenceList(drive_.dos, h, 40002, list).code(), ArchiveCode::kWriteFailed);
+    test::FileSizeLimit limit(drive_.faults, 30000);
+    EXPECT_EQ(WriteReferenceList(drive_.dos, h, 40002, list).code(), StatusCode::kWriteFailed);
   }
   drive_.dos.Close(h);
 }

@@ -1,12 +1,12 @@
 #include "dos/dos.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/host_files.h"
+#include "support/fault_file_system.h"
 #include "support/run_program.h"
 
 namespace bvx {
@@ -19,10 +19,12 @@ class DosTest : public ::testing::Test {
   DosTest()
       : root_(test::MakeTempDir("dos")),
         host_({{'C', root_}, {'E', root_ + "/fehlt"}, {'G', "/dev"}}, root_),
-        dos_(host_) {}
+        faults_(host_),
+        dos_(faults_) {}
 
   std::string root_;
   platform::HostFiles host_;
+  test::FaultFileSystem faults_;
   Dos dos_;
 };
 
@@ -38,6 +40,12 @@ TEST_F(DosTest, EveryCallLeavesItsErrorCode) {
   EXPECT_EQ(dos_.LastError(), 0);
   EXPECT_EQ(dos_.Close(h), -1);
   EXPECT_EQ(dos_.LastError(), kDosInvalidHandle);
+  EXPECT_EQ(dos_.Sync(h), -1);
+  EXPECT_EQ(dos_.LastError(), kDosInvalidHandle);
+  EXPECT_EQ(dos_.Replace("C:\\FEHLT.TXT", "C:\\DA.TXT"), -1);
+  EXPECT_EQ(dos_.LastError(), kDosFileNotFound);
+  EXPECT_EQ(dos_.Rename("C:\\DA.TXT", "C:\\DA.TXT"), 0);
+  EXPECT_EQ(dos_.LastError(), 0);
   EXPECT_EQ(dos_.Open("C:\\" + std::string(300, 'A'), kOpenRead), -1);
   EXPECT_EQ(dos_.LastError(), kDosPathNotFound);
   EXPECT_TRUE(dos_.PathTooLong());
@@ -109,11 +117,11 @@ TEST_F(DosTest, WordArraysTravelInLittleEndianPieces) {
   EXPECT_EQ(dos_.ReadWords(h, back.data(), 10), 0);
   dos_.Close(h);
 
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  h = dos_.Open("G:\\FULL", kOpenWrite);
-  ASSERT_GE(h, 0);
+  faults_.ShortWriteAt(2, 100);  // the second piece comes back short, as on a full disk
+  h = dos_.Create("C:\\VOLL");
   EXPECT_EQ(dos_.WriteWords(h, words.data(), 20000), 0u);  // written short: 0, not an error code
   EXPECT_EQ(dos_.LastError(), 0);
+  EXPECT_EQ(dos_.Seek(h, 0, kSeekEnd), 32100);  // a whole piece of 32000 bytes, then the short one
   dos_.Close(h);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 #include "archive/catalog_record.h"
@@ -256,7 +258,7 @@ TEST(AddTexts, WordTailWriteErrorCutsBack) {
   run.File("BRIEF.DOC", word);
   AddTextsResult result;
   {
-    test::FileSizeLimit limit(60000);  // the text store cannot hold the tail
+    test::FileSizeLimit limit(*sys.faults, 60000);  // the text store cannot hold the tail
     result = run.Add({"BRIEF.DOC"}, true);
   }
   EXPECT_EQ(result.error, 99);
@@ -339,6 +341,96 @@ TEST(AddTexts, LineOverflowCutsBack) {
   before.erase("$$ZWLIST");
   after.erase("$$ZWLIST");
   EXPECT_EQ(after, before);
+}
+
+// A document the text store cannot hold (here a dBase header beyond 32767
+// bytes) is found only while it is stored: the run stops with both
+// messages and the database is cut back.
+TEST(AddTexts, ADocumentTooLargeToStoreStopsTheRun) {
+  TestSystem sys("{ENTER}{ENTER}");
+  AddRun run(sys);
+  run.File("A.TXT", CrLf({"Haus und Garten"}));
+  ASSERT_TRUE(run.Add({"A.TXT"}, true).added);
+  const auto before = run.Bytes();
+  std::string table(32800 + 1, '\0');
+  table[0] = 0x03;
+  table[4] = 1;                                          // one record
+  table[8] = static_cast<char>(32800 & 0xFF);            // header length
+  table[9] = static_cast<char>(32800 >> 8);
+  table[10] = 1;                                         // record length
+  run.File("GROSS.DBF", table);
+  run.File("B.TXT", CrLf({"Baum im Garten"}));
+  const AddTextsResult result = run.Add({"B.TXT", "GROSS.DBF"}, false);
+  EXPECT_EQ(result.error, 99);
+  EXPECT_FALSE(result.added);
+  EXPECT_EQ(run.Hint(), kNotAdded);
+  const std::string log = run.LogArea();
+  const size_t tooLarge = log.find("*** Datei zu groß ***");
+  ASSERT_NE(tooLarge, std::string::npos) << log;
+  EXPECT_NE(log.find("Schreibfehler, oder der Plattenplatz reicht nicht!", tooLarge), std::string::npos) << log;
+  EXPECT_EQ(run.Bytes(), before);
+  EXPECT_TRUE(NoWorkFiles(sys));
+}
+
+// A view that raises SIGTERM the moment the log shows `trigger` (or, for an
+// empty trigger, when the duplicate question is asked), as a user pressing
+// Ctrl+C just then would; everything else is the screen's.
+class SignallingView : public AddTextsScreen {
+ public:
+  SignallingView(Screen& screen, std::string trigger) : AddTextsScreen(screen), trigger_(std::move(trigger)) {}
+  void Text(std::string_view text, LogMode mode) override {
+    if (!trigger_.empty() && text.find(trigger_) != std::string_view::npos) Raise();
+    AddTextsScreen::Text(text, mode);
+  }
+  uint8_t Ask(std::string_view question) override {
+    if (trigger_.empty()) Raise();
+    return AddTextsScreen::Ask(question);
+  }
+
+ private:
+  void Raise() {
+    if (!raised_) raise(SIGTERM);
+    raised_ = true;
+  }
+  std::string trigger_;
+  bool raised_ = false;
+};
+
+// A signal in the middle of a run ends the program by the signal, and only
+// after the run has put the existing database back byte for byte: between
+// documents, in the index steps, in the order files, and while the
+// duplicate question waits for its key.
+TEST(AddTextsDeathTest, SignalEndsTheProgramWithTheDatabaseAsBefore) {
+  struct Case {
+    const char* name;
+    const char* trigger;
+  };
+  for (const Case& c : {Case{"between documents", "B.TXT"}, Case{"index steps", "Erstellen Wortindex"},
+                        Case{"order files", "Sortierung der Dateinamen"}, Case{"duplicate question", ""}}) {
+    SCOPED_TRACE(c.name);
+    TestSystem sys("{ENTER}");
+    AddRun run(sys);
+    run.File("A.TXT", CrLf({"Haus und Garten"}));
+    ASSERT_TRUE(run.Add({"A.TXT"}, true).added);
+    run.File("B.TXT", CrLf({"Baum im Garten"}));
+    run.File("C.TXT", CrLf({"Ein Haus am See"}));
+    const auto before = run.Bytes();
+    const std::vector<std::string> names =
+        std::string_view(c.trigger).empty() ? std::vector<std::string>{"B.TXT", "A.TXT"}
+                                            : std::vector<std::string>{"C.TXT", "B.TXT"};
+    std::vector<std::string> paths;
+    for (const auto& name : names) paths.push_back("C:\\" + name);
+    test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile(paths));
+    EXPECT_EXIT(
+        {
+          SignallingView view(sys.Scr(), c.trigger);
+          AddTexts(*sys.system, view, AddTextsRequest{kBase, false, ""});
+          std::fputs("the run returned", stderr);
+        },
+        testing::KilledBySignal(SIGTERM), "^$");
+    EXPECT_EQ(run.Bytes(), before);
+    EXPECT_TRUE(NoWorkFiles(sys));
+  }
 }
 
 // A second run in the same current directory is refused while the first

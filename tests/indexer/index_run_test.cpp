@@ -1,8 +1,6 @@
 #include "indexer/index_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -12,12 +10,12 @@
 #include <vector>
 
 #include "archive/database_header.h"
+#include "archive/file_handle.h"
 #include "archive/file_set.h"
 #include "archive/file_stream.h"
 #include "archive/prefix_table.h"
 #include "archive/reference_list.h"
 #include "archive/word_reader.h"
-#include "indexer/file_handle.h"
 #include "indexer/pending_index.h"
 #include "indexer/plain_text.h"
 #include "indexer/run_words.h"
@@ -25,6 +23,7 @@
 #include "indexer/work_files.h"
 #include "recording_log.h"
 #include "platform/cp437.h"
+#include "support/run_program.h"
 #include "support/temp_drive.h"
 
 namespace bvx {
@@ -39,9 +38,9 @@ constexpr char kBase[] = "C:\\BRIEFE";
 Index ReadIndex(Dos& dos, const std::string& base, uint32_t* recordCount = nullptr) {
   Index index;
   FileHandle records(dos), texts(dos), references(dos);
-  EXPECT_TRUE(records.Open(DatabaseFileName(base, DbFile::kWordRecords), kOpenRead));
-  EXPECT_TRUE(texts.Open(DatabaseFileName(base, DbFile::kWordTexts), kOpenRead));
-  EXPECT_TRUE(references.Open(DatabaseFileName(base, DbFile::kReferences), kOpenRead));
+  EXPECT_TRUE(records.Open(DatabaseFileName(base, DbFile::kWordRecords), kOpenRead).ok());
+  EXPECT_TRUE(texts.Open(DatabaseFileName(base, DbFile::kWordTexts), kOpenRead).ok());
+  EXPECT_TRUE(references.Open(DatabaseFileName(base, DbFile::kReferences), kOpenRead).ok());
   const uint32_t recordSize = static_cast<uint32_t>(FileSizeOf(dos, records.Get()));
   const uint32_t textSize = static_cast<uint32_t>(FileSizeOf(dos, texts.Get()));
   const uint32_t referenceSize = static_cast<uint32_t>(FileSizeOf(dos, references.Get()));
@@ -61,21 +60,21 @@ Index ReadIndex(Dos& dos, const std::string& base, uint32_t* recordCount = nullp
 class IndexRunTest : public testing::Test {
  protected:
   // Reads `documents` as one run, numbered from `firstNumber`, and builds
-  // and merges its index.
-  int Run(const std::vector<Document>& documents, uint32_t firstNumber, bool newDatabase, uint8_t byte1 = 0,
+  // and merges its index; the code of the run's result.
+  StatusCode Run(const std::vector<Document>& documents, uint32_t firstNumber, bool newDatabase, uint8_t byte1 = 0,
           size_t memorySize = 64000, Dos* dos = nullptr) {
     Dos& d = dos ? *dos : drive.dos;
     memory.assign(memorySize, 0);
     WorkMemory work{memory.data(), static_cast<int32_t>(memory.size())};
     RunWords words(d, work);
-    EXPECT_TRUE(words.Create());
+    EXPECT_TRUE(words.Create().ok());
     for (size_t i = 0; i < documents.size(); ++i) {
       words.StartDocument(firstNumber + static_cast<uint32_t>(i), kKindAscii);
       for (const std::string& line : documents[i])
         words.AddLine({reinterpret_cast<const uint8_t*>(line.data()), line.size()});
       words.EndDocument();
     }
-    EXPECT_EQ(words.Close(), kRunOk);
+    EXPECT_EQ(words.Close().code(), StatusCode::kOk);
     IndexRunInput input;
     input.newDatabase = newDatabase;
     input.headerByte1 = byte1;
@@ -86,7 +85,7 @@ class IndexRunTest : public testing::Test {
       input.headerByte1 = header.byte1;
     }
     input.anyTableOverflowed = words.AnyTableOverflowed();
-    return FinishIndexRun(d, work, kBase, input, log, outcome);
+    return FinishIndexRun(d, work, kBase, input, log, outcome).code();
   }
 
   DatabaseHeader CheckedHeader() {
@@ -129,7 +128,7 @@ class IndexRunTest : public testing::Test {
 };
 
 TEST_F(IndexRunTest, NewDatabaseGetsTheRunsIndex) {
-  ASSERT_EQ(Run({{"Haus und Garten\r\n", "im Haus"}, {"Garten, Zaun."}, {"Zaun und Tor"}}, 0, true), kRunOk);
+  ASSERT_EQ(Run({{"Haus und Garten\r\n", "im Haus"}, {"Garten, Zaun."}, {"Zaun und Tor"}}, 0, true), StatusCode::kOk);
   EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"garten", {0, 1}},
                                                 {"haus", {0}},
                                                 {"im", {0}},
@@ -147,8 +146,8 @@ TEST_F(IndexRunTest, NewDatabaseGetsTheRunsIndex) {
 }
 
 TEST_F(IndexRunTest, MergeInsertsNewWordsAndJoinsLists) {
-  ASSERT_EQ(Run({{"Haus Garten"}, {"Haus Baum"}}, 0, true, 0x83), kRunOk);
-  ASSERT_EQ(Run({{"Haus Zebra"}, {"Apfelbaumplantage Haus"}}, 2, false), kRunOk);
+  ASSERT_EQ(Run({{"Haus Garten"}, {"Haus Baum"}}, 0, true, 0x83), StatusCode::kOk);
+  ASSERT_EQ(Run({{"Haus Zebra"}, {"Apfelbaumplantage Haus"}}, 2, false), StatusCode::kOk);
   EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"apfelbaumplantage", {3}},
                                                 {"baum", {1}},
                                                 {"garten", {0}},
@@ -166,7 +165,7 @@ TEST_F(IndexRunTest, RepeatedPairsAfterATableOverflowAreCondensed) {
   // A table of two slots: the third distinct word of a document overflows it.
   ASSERT_EQ(Run({{"eins zwei drei eins zwei drei eins"}, {"eins eins"}}, 0, true, 0,
                 2 * 51 + 10),
-            kRunOk);
+            StatusCode::kOk);
   EXPECT_TRUE(log.Contains("Verdichten ...  100 %"));
   EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"drei", {0}}, {"eins", {0, 1}}, {"zwei", {0}}}));
 }
@@ -182,15 +181,15 @@ std::vector<Document> ManyDocuments(int count, int firstNumber) {
 }
 
 TEST_F(IndexRunTest, FailedMergeLeavesTheIndexUnchanged) {
-  ASSERT_EQ(Run(ManyDocuments(200, 0), 0, true), kRunOk);
+  ASSERT_EQ(Run(ManyDocuments(200, 0), 0, true), StatusCode::kOk);
   const auto before = IndexFiles();
   ASSERT_GT(before.at("$WX").size(), 60000u);
-  int result;
+  StatusCode result;
   {
-    test::FileSizeLimit limit(40000);  // the partial index fits, the merged one does not
+    test::FileSizeLimit limit(drive.faults, 40000);  // the partial index fits, the merged one does not
     result = Run({{"gemeinsam neu"}}, 200, false);
   }
-  EXPECT_EQ(result, kRunWriteError);
+  EXPECT_EQ(result, StatusCode::kWriteFailed);
   EXPECT_EQ(IndexFiles(), before);
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
@@ -206,12 +205,12 @@ TEST_F(IndexRunTest, FailedIndexBuildDeletesTheNewIndex) {
       for (char c = 'a'; c <= 'z'; ++c) line += std::string{a, b, c, ' '};
     doc.push_back(line);
   }
-  int result;
+  StatusCode result;
   {
-    test::FileSizeLimit limit(170000);  // WORTE_V has 140608 bytes, $WX would have 193336
+    test::FileSizeLimit limit(drive.faults, 170000);  // WORTE_V has 140608 bytes, $WX would have 193336
     result = Run({doc}, 0, true);
   }
-  EXPECT_EQ(result, kRunWriteError);
+  EXPECT_EQ(result, StatusCode::kWriteFailed);
   EXPECT_TRUE(log.Contains("Erstellen Wortindex"));
   EXPECT_EQ(IndexFiles(), (std::map<std::string, std::vector<uint8_t>>{{"$WX", {}}, {"$WT", {}}, {"$WB", {}}, {"$MX", {}}}));
   EXPECT_FALSE(drive.Exists("BRIEFE.$WX"));
@@ -219,7 +218,7 @@ TEST_F(IndexRunTest, FailedIndexBuildDeletesTheNewIndex) {
 }
 
 TEST_F(IndexRunTest, PendingIndexUndoesAndKeeps) {
-  ASSERT_EQ(Run({{"alt"}}, 0, true), kRunOk);
+  ASSERT_EQ(Run({{"alt"}}, 0, true), StatusCode::kOk);
   const auto before = IndexFiles();
   // The run's own prefix table is built after the install; the caller can still undo all of it.
   {
@@ -227,14 +226,14 @@ TEST_F(IndexRunTest, PendingIndexUndoesAndKeeps) {
     memory.assign(64000, 0);
     WorkMemory work{memory.data(), 64000};
     RunWords words(drive.dos, work);
-    ASSERT_TRUE(words.Create());
+    ASSERT_TRUE(words.Create().ok());
     words.StartDocument(1, kKindAscii);
     std::string line = "neu";
     words.AddLine({reinterpret_cast<const uint8_t*>(line.data()), line.size()});
-    ASSERT_EQ(words.Close(), kRunOk);
+    ASSERT_EQ(words.Close().code(), StatusCode::kOk);
     IndexRunInput input;
     input.newDatabase = false;
-    ASSERT_EQ(FinishIndexRun(drive.dos, work, kBase, input, log, outcome, &pending), kRunOk);
+    ASSERT_EQ(FinishIndexRun(drive.dos, work, kBase, input, log, outcome, &pending).code(), StatusCode::kOk);
     EXPECT_EQ(ReadIndex(drive.dos, kBase).count("neu"), 1u);
     pending.Rollback();
   }
@@ -242,17 +241,17 @@ TEST_F(IndexRunTest, PendingIndexUndoesAndKeeps) {
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 
   PendingIndex pending(drive.dos, kBase);
-  ASSERT_EQ(Run({{"neu"}}, 1, false), kRunOk);  // commits at once
+  ASSERT_EQ(Run({{"neu"}}, 1, false), StatusCode::kOk);  // commits at once
   EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"alt", {0}}, {"neu", {1}}}));
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
 
 TEST_F(IndexRunTest, AnOldFileLeftAsideByAStoppedRunIsTakenBack) {
-  ASSERT_EQ(Run({{"alt"}}, 0, true), kRunOk);
+  ASSERT_EQ(Run({{"alt"}}, 0, true), StatusCode::kOk);
   // A run stopped after moving the word records aside, before the new ones took the name.
   std::filesystem::rename(drive.HostPath("BRIEFE.$WX"), drive.HostPath("BRIEFE.$OX"));
   drive.Put("BRIEFE.$NX", {1, 2, 3});
-  ASSERT_EQ(Run({{"neu"}}, 1, false), kRunOk);
+  ASSERT_EQ(Run({{"neu"}}, 1, false), StatusCode::kOk);
   EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"alt", {0}}, {"neu", {1}}}));
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
@@ -321,7 +320,7 @@ TEST_F(IndexRunTest, RunsInASmallWorkMemoryIndexEveryPair) {
   int merges = 0;
   for (int run = 0; run < 4; ++run) {
     std::vector<Document> docs = RandomDocuments(60, random);
-    ASSERT_EQ(Run(docs, first, run == 0, 0, 3000), kRunOk);
+    ASSERT_EQ(Run(docs, first, run == 0, 0, 3000), StatusCode::kOk);
     merges += outcome.sort.runMerges;
     AddExpected(docs, first, expected);
     first += static_cast<uint32_t>(docs.size());
@@ -333,56 +332,44 @@ TEST_F(IndexRunTest, RunsInASmallWorkMemoryIndexEveryPair) {
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
 
-// A tmpfs of `size` mounted for the test, as drive D (root only).
-class MountedDrive {
- public:
-  explicit MountedDrive(const std::string& size) {
-    if (geteuid() != 0) return;
-    dir_ = std::filesystem::temp_directory_path() / ("bvx-tmpfs-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    mounted_ = mount("tmpfs", dir_.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+// A second drive D on its own temporary directory, with the DOS services
+// over both drives; its space can be limited as on a small disk.
+struct TwoDrives {
+  explicit TwoDrives(const std::string& root)
+      : other(test::MakeTempDir("other")), host({{'C', root}, {'D', other}}, root) {
+    dos.SetWorkDir("D:\\");
   }
-  ~MountedDrive() {
-    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  bool Mounted() const { return mounted_; }
-  std::string Dir() const { return dir_.string(); }
-  bool Empty() const { return std::filesystem::is_empty(dir_); }
+  bool OtherEmpty() const { return std::filesystem::is_empty(other); }
 
- private:
-  std::filesystem::path dir_;
-  bool mounted_ = false;
+  std::string other;
+  platform::HostFiles host;
+  test::FaultFileSystem faults{host};
+  Dos dos{faults};
 };
 
-TEST_F(IndexRunTest, WorkDirOnAFullSmallFileSystem) {
-  MountedDrive small("64k");
-  if (!small.Mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs for the disk-full case";
-  ASSERT_EQ(Run(ManyDocuments(200, 0), 0, true), kRunOk);
+TEST_F(IndexRunTest, WorkDirOnAFullSmallDisk) {
+  ASSERT_EQ(Run(ManyDocuments(200, 0), 0, true), StatusCode::kOk);
   const auto before = IndexFiles();
-  platform::HostFiles host({{'C', drive.root}, {'D', small.Dir()}}, drive.root);
-  Dos dos(host);
-  dos.SetWorkDir("D:\\");
-  EXPECT_EQ(Run({{"gemeinsam neu"}}, 200, false, 0, 64000, &dos), kRunWriteError);
+  TwoDrives drives(drive.root);
+  drives.faults.LimitDiskSpace(drives.other, 64 * 1024);
+  EXPECT_EQ(Run({{"gemeinsam neu"}}, 200, false, 0, 64000, &drives.dos), StatusCode::kWriteFailed);
   EXPECT_EQ(IndexFiles(), before);
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
-  EXPECT_TRUE(small.Empty());
+  EXPECT_TRUE(drives.OtherEmpty());
 }
 
-TEST_F(IndexRunTest, WorkDirOnAnotherFileSystemIsCopied) {
-  MountedDrive other("8m");
-  if (!other.Mounted()) GTEST_SKIP() << "needs root to mount a tmpfs as a second drive";
-  ASSERT_EQ(Run(ManyDocuments(50, 0), 0, true), kRunOk);
-  platform::HostFiles host({{'C', drive.root}, {'D', other.Dir()}}, drive.root);
-  Dos dos(host);
-  dos.SetWorkDir("D:\\");
-  ASSERT_EQ(Run({{"gemeinsam neu"}}, 50, false, 0, 64000, &dos), kRunOk);
+// A rename cannot take the merged index from the work drive to the
+// database's: the files are copied.
+TEST_F(IndexRunTest, WorkDirOnAnotherDriveIsCopied) {
+  ASSERT_EQ(Run(ManyDocuments(50, 0), 0, true), StatusCode::kOk);
+  TwoDrives drives(drive.root);
+  ASSERT_EQ(Run({{"gemeinsam neu"}}, 50, false, 0, 64000, &drives.dos), StatusCode::kOk);
   Index index = ReadIndex(drive.dos, kBase);
   EXPECT_EQ(index.at("neu"), std::vector<uint16_t>{50});
   EXPECT_EQ(index.at("gemeinsam").size(), 51u);
   CheckedHeader();
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
-  EXPECT_TRUE(other.Empty());
+  EXPECT_TRUE(drives.OtherEmpty());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "indexer/file_handle.h"
+#include "archive/file_handle.h"
 #include "indexer/kind_detection.h"
 #include "support/temp_drive.h"
 
@@ -32,8 +32,8 @@ class SourceReaderTest : public testing::Test {
     drive.Put(name, content);
     ReadResultSet r;
     FileHandle file(drive.dos);
-    EXPECT_TRUE(file.Open(name, kOpenRead));
-    EXPECT_TRUE(DetectKind(drive.dos, file.Get(), "C:\\" + name, r.kind));
+    EXPECT_TRUE(file.Open(name, kOpenRead).ok());
+    EXPECT_TRUE(DetectKind(drive.dos, file.Get(), "C:\\" + name, r.kind).ok());
     SourceReader reader(drive.dos, file.Get(), r.kind.kind);
     r.header = reader.ReadHeader();
     r.storedHeader = reader.StoredHeader();
@@ -298,9 +298,9 @@ TEST_F(SourceReaderTest, DamagedDbaseHeaders) {
 TEST_F(SourceReaderTest, DetectionLeavesTheFileAtItsStart) {
   drive.Put("X.TXT", B("Hallo"));
   FileHandle file(drive.dos);
-  ASSERT_TRUE(file.Open("X.TXT", kOpenRead));
+  ASSERT_TRUE(file.Open("X.TXT", kOpenRead).ok());
   DetectedKind kind;
-  ASSERT_TRUE(DetectKind(drive.dos, file.Get(), "C:\\X.TXT", kind));
+  ASSERT_TRUE(DetectKind(drive.dos, file.Get(), "C:\\X.TXT", kind).ok());
   uint8_t first = 0;
   EXPECT_EQ(drive.dos.Read(file.Get(), &first, 1), 1);
   EXPECT_EQ(first, 'H');

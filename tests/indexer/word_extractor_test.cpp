@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos.h"
 #include "indexer/document_word_table.h"
 
 namespace bvx {
@@ -12,11 +13,11 @@ namespace {
 
 class MemorySink : public OccurrenceSink {
  public:
-  bool Write(int bucket, std::span<const uint8_t> record) override {
-    if (failAfter >= 0 && static_cast<int>(records.size()) >= failAfter) return false;
+  Status Write(int bucket, std::span<const uint8_t> record) override {
+    if (failAfter >= 0 && static_cast<int>(records.size()) >= failAfter) return Status::WriteFailed(kDosAccessDenied);
     buckets.push_back(bucket);
     records.emplace_back(record.begin(), record.end());
-    return true;
+    return Status::Ok();
   }
   std::string WordOf(size_t i) const { return std::string(records[i].begin() + 5, records[i].end()); }
   std::vector<int> buckets;
@@ -27,7 +28,7 @@ class MemorySink : public OccurrenceSink {
 struct ExtractorFixture : testing::Test {
   explicit ExtractorFixture(size_t memorySize = 64000) : memory(memorySize) {}
   WorkMemory Work() { return {memory.data(), static_cast<int32_t>(memory.size())}; }
-  int Line(WordExtractor& extractor, const std::string& text) {
+  Status Line(WordExtractor& extractor, const std::string& text) {
     return extractor.ExtractLine({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   }
   std::vector<uint8_t> memory;
@@ -37,8 +38,8 @@ struct ExtractorFixture : testing::Test {
 TEST_F(ExtractorFixture, WordFiveTimesIsCountedFiveTimesAndWrittenOnce) {
   WordExtractor extractor(Work(), sink);
   extractor.StartDocument(7, kKindAscii);
-  EXPECT_EQ(Line(extractor, "Haus haus HAUS"), kRunOk);
-  EXPECT_EQ(Line(extractor, "Haus, Haus."), kRunOk);
+  EXPECT_TRUE(Line(extractor, "Haus haus HAUS").ok());
+  EXPECT_TRUE(Line(extractor, "Haus, Haus.").ok());
   EXPECT_EQ(extractor.Statistics().wordsCounted, 5);
   EXPECT_EQ(extractor.Statistics().recordsWritten, 1);
   EXPECT_EQ(extractor.DocumentWords(), 5);
@@ -78,12 +79,14 @@ TEST_F(SmallTable, OverflowWritesEveryLaterWordAndIsRemembered) {
   EXPECT_TRUE(extractor.AnyTableOverflowed());
 }
 
-TEST_F(ExtractorFixture, WriteFailureStopsTheRun) {
+TEST_F(ExtractorFixture, WriteFailureStopsTheRunWithTheSinksFailure) {
   sink.failAfter = 1;
   WordExtractor extractor(Work(), sink);
   extractor.StartDocument(0, kKindAscii);
-  EXPECT_EQ(Line(extractor, "eins zwei drei"), kRunWriteError);
-  EXPECT_EQ(Line(extractor, "vier"), kRunWriteError);
+  const Status refused = Status::WriteFailed(kDosAccessDenied);
+  EXPECT_EQ(Line(extractor, "eins zwei drei"), refused);
+  EXPECT_EQ(Line(extractor, "vier"), refused);
+  EXPECT_EQ(extractor.FinishDocument(), refused);
   EXPECT_EQ(extractor.Statistics().recordsWritten, 1);
 }
 

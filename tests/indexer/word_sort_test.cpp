@@ -10,7 +10,6 @@
 
 #include "indexer/bucket_files.h"
 #include "indexer/occurrence_record.h"
-#include "indexer/word_extractor.h"
 #include "indexer/work_files.h"
 #include "recording_log.h"
 #include "support/temp_drive.h"
@@ -44,14 +43,14 @@ class WordSortTest : public testing::Test {
   // Writes `pairs` to the bucket files, each by the bucket of its first byte.
   void WriteBuckets(const std::vector<Pair>& pairs) {
     BucketFiles buckets(drive.dos);
-    ASSERT_TRUE(buckets.Create());
-    for (const Pair& p : pairs) ASSERT_TRUE(buckets.Write(BucketOf(static_cast<uint8_t>(p.first[0])), Encode(p)));
-    ASSERT_TRUE(buckets.Close());
+    ASSERT_TRUE(buckets.Create().ok());
+    for (const Pair& p : pairs) ASSERT_TRUE(buckets.Write(BucketOf(static_cast<uint8_t>(p.first[0])), Encode(p)).ok());
+    ASSERT_TRUE(buckets.Close().ok());
   }
 
-  int Sort(size_t memorySize) {
+  StatusCode Sort(size_t memorySize) {
     memory.assign(memorySize, 0);
-    return SortRunWords(drive.dos, {memory.data(), static_cast<int32_t>(memory.size())}, log, result);
+    return SortRunWords(drive.dos, {memory.data(), static_cast<int32_t>(memory.size())}, log, result).code();
   }
 
   static std::vector<Pair> Sorted(std::vector<Pair> pairs) {
@@ -94,7 +93,7 @@ TEST_F(WordSortTest, BucketThatFitsNeedsNoRunFile) {
   std::vector<Pair> pairs = {{"zebra", 3}, {"auto", 9}, {"7", 1}, {"auto", 2}, {"\x81" "ber", 0},
                              {"haus", 5},  {"auto", 4}, {"d", 8}, {"tor", 1},  {"ziel", 2}};
   WriteBuckets(pairs);
-  ASSERT_EQ(Sort(64000), kRunOk);
+  ASSERT_EQ(Sort(64000), StatusCode::kOk);
   EXPECT_EQ(result.runFilesWritten, 0);
   EXPECT_EQ(result.recordsSorted, 10);
   // Equal words ordered by document number; the buckets concatenated are sorted as a whole.
@@ -106,7 +105,7 @@ TEST_F(WordSortTest, BucketThatFitsNeedsNoRunFile) {
 TEST_F(WordSortTest, ExactlyEightRunFiles) {
   std::vector<Pair> pairs = FixedLengthPairs(8 * kPerLoad + 10, 1);
   WriteBuckets(pairs);
-  ASSERT_EQ(Sort(kArea), kRunOk);
+  ASSERT_EQ(Sort(kArea), StatusCode::kOk);
   EXPECT_EQ(result.runFilesWritten, 8);
   EXPECT_EQ(result.runMerges, 0);
   EXPECT_EQ(Decode(drive.Bytes(std::string(kSortedWordsFile))), Sorted(pairs));
@@ -119,7 +118,7 @@ TEST_F(WordSortTest, ExactlyEightRunFiles) {
 // the first one, the bucket's total and the merge follow indented.
 TEST_F(WordSortTest, LogLinesOfABucketWithRunFiles) {
   WriteBuckets(FixedLengthPairs(2 * kPerLoad + 10, 6));
-  ASSERT_EQ(Sort(kArea), kRunOk);
+  ASSERT_EQ(Sort(kArea), StatusCode::kOk);
   ASSERT_EQ(log.lines.size(), 9u);
   for (auto [line, bucket] : {std::pair{0, 1}, {1, 2}, {2, 3}, {7, 5}, {8, 6}})
     EXPECT_EQ(log.lines[line], "PASS: " + std::to_string(bucket) + ", 0 W\x94rter, Sortierung ...  100 %");
@@ -135,7 +134,7 @@ TEST_F(WordSortTest, MoreThanEightRunFilesKeepEveryWord) {
   // Would need 25 run files: the eight are merged into one three times.
   std::vector<Pair> pairs = FixedLengthPairs(25 * kPerLoad + 7, 2);
   WriteBuckets(pairs);
-  ASSERT_EQ(Sort(kArea), kRunOk);
+  ASSERT_EQ(Sort(kArea), StatusCode::kOk);
   EXPECT_EQ(result.runMerges, 3);
   EXPECT_EQ(result.recordsSorted, static_cast<int64_t>(pairs.size()));
   EXPECT_EQ(Decode(drive.Bytes(std::string(kSortedWordsFile))), Sorted(pairs));
@@ -153,7 +152,7 @@ TEST_F(WordSortTest, AllBucketsWithRunsAndMerges) {
     pairs.emplace_back(w, static_cast<uint32_t>(random() % 32000));
   }
   WriteBuckets(pairs);
-  ASSERT_EQ(Sort(kArea), kRunOk);
+  ASSERT_EQ(Sort(kArea), StatusCode::kOk);
   EXPECT_GT(result.runMerges, 0);
   EXPECT_EQ(Decode(drive.Bytes(std::string(kSortedWordsFile))), Sorted(pairs));
 }
@@ -162,8 +161,8 @@ TEST_F(WordSortTest, WriteFailureIsReportedAndCleansUp) {
   std::vector<Pair> pairs = FixedLengthPairs(4 * kPerLoad, 4);
   WriteBuckets(pairs);
   {
-    test::FileSizeLimit limit(1500);  // run files and WORTE_S cannot grow beyond it
-    EXPECT_EQ(Sort(kArea), kRunWriteError);
+    test::FileSizeLimit limit(drive.faults, 1500);  // run files and WORTE_S cannot grow beyond it
+    EXPECT_EQ(Sort(kArea), StatusCode::kWriteFailed);
   }
   EXPECT_TRUE(NoWorkFilesLeft());
   EXPECT_FALSE(drive.Exists(std::string(kSortedWordsFile)));
@@ -178,7 +177,7 @@ TEST_F(WordSortTest, CondensingDropsRepeatedPairs) {
   }
   drive.Put(std::string(kSortedWordsFile), file);
   int64_t kept = 0;
-  ASSERT_EQ(CondenseRunWords(drive.dos, true, 8, log, kept), kRunOk);
+  ASSERT_EQ(CondenseRunWords(drive.dos, true, 8, log, kept).code(), StatusCode::kOk);
   EXPECT_EQ(kept, 5);
   EXPECT_EQ(Decode(drive.Bytes(std::string(kCondensedWordsFile))),
             (std::vector<Pair>{{"a", 1}, {"a", 2}, {"ab", 2}, {"b", 2}, {"b", 3}}));
@@ -194,12 +193,12 @@ TEST_F(WordSortTest, CondensingWriteFailureLeavesNoFile) {
   }
   drive.Put(std::string(kSortedWordsFile), file);
   int64_t kept = 0;
-  int result;
+  StatusCode result;
   {
-    test::FileSizeLimit limit(2000);  // WORTE_V cannot hold the pairs
-    result = CondenseRunWords(drive.dos, true, 400, log, kept);
+    test::FileSizeLimit limit(drive.faults, 2000);  // WORTE_V cannot hold the pairs
+    result = CondenseRunWords(drive.dos, true, 400, log, kept).code();
   }
-  EXPECT_EQ(result, kRunWriteError);
+  EXPECT_EQ(result, StatusCode::kWriteFailed);
   EXPECT_FALSE(drive.Exists(std::string(kSortedWordsFile)));
   EXPECT_FALSE(drive.Exists(std::string(kCondensedWordsFile)));
 }
@@ -208,7 +207,7 @@ TEST_F(WordSortTest, NoOverflowRenamesWithoutShowingAnything) {
   drive.Put(std::string(kSortedWordsFile), Encode({"wort", 4}));
   drive.Put(std::string(kCondensedWordsFile), {1, 2, 3});  // left over from before
   int64_t kept = 0;
-  ASSERT_EQ(CondenseRunWords(drive.dos, false, 1, log, kept), kRunOk);
+  ASSERT_EQ(CondenseRunWords(drive.dos, false, 1, log, kept).code(), StatusCode::kOk);
   EXPECT_EQ(kept, 1);
   EXPECT_EQ(drive.Bytes(std::string(kCondensedWordsFile)), Encode({"wort", 4}));
   EXPECT_TRUE(log.lines.empty());

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <set>
 
+#include "platform/dos_names.h"
+#include "support/fault_file_system.h"
 #include "support/run_program.h"
 
 namespace bvx::platform {
@@ -200,16 +202,23 @@ TEST_F(HostFilesTest, AMissingOrUnreadableDriveDirectoryIsNotReady) {
   EXPECT_EQ(notADirectory.Open("F:\\X.TXT", 0), -kNotReady);
 }
 
+// Root reads every directory, so the program runs here in a child that
+// has given root up (as nobody) when the tests run as root.
 TEST_F(HostFilesTest, AnUnreadableDriveDirectoryIsNotReady) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
-  uint32_t id = 0;
-  FindEntry entry;
   fs::create_directory(root_ + "/gesperrt");
   chmod((root_ + "/gesperrt").c_str(), 0);
-  HostFiles locked({{'C', root_}, {'E', root_ + "/gesperrt"}}, root_);
-  EXPECT_EQ(locked.FindFirst("E:\\*.*", 0xFF, id, entry), -kNotReady);
-  EXPECT_EQ(locked.Open("E:\\X.TXT", 0), -kNotReady);
+  const test::ChildEnd end = test::RunInChild([this] {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(1);
+    HostFiles locked({{'C', root_}, {'E', root_ + "/gesperrt"}}, root_);
+    uint32_t id = 0;
+    FindEntry entry;
+    const bool ok = locked.FindFirst("E:\\*.*", 0xFF, id, entry) == -kNotReady &&
+                    locked.Open("E:\\X.TXT", 0) == -kNotReady && locked.FindFirst("C:\\*.*", 0xFF, id, entry) == 0;
+    _exit(ok ? 0 : 2);
+  });
   chmod((root_ + "/gesperrt").c_str(), 0700);
+  EXPECT_EQ(end.exitCode, 0);
 }
 
 TEST_F(HostFilesTest, SearchesOfEmptyDirectoriesEndWithNoMoreFiles) {
@@ -271,15 +280,6 @@ TEST_F(HostFilesTest, ListingsFollowChangesMadeBehindTheirBack) {
   EXPECT_EQ(ReadAll(host, "C:\\NEU.TXT"), "error 2");
 }
 
-TEST_F(HostFilesTest, WritesReportAFullDiskAsAShortCount) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  HostFiles host({{'C', root_}, {'D', "/dev"}}, root_);
-  int h = host.Open("D:\\FULL", 1);
-  ASSERT_GE(h, 0);
-  EXPECT_EQ(host.Write(h, "0123456789", 10), 0);
-  host.Close(h);
-}
-
 TEST_F(HostFilesTest, HandlesReadWriteSeekAndCutBack) {
   HostFiles& host = Host();
   int h = host.Create("C:\\DATEI.BIN");
@@ -287,7 +287,7 @@ TEST_F(HostFilesTest, HandlesReadWriteSeekAndCutBack) {
   EXPECT_EQ(host.Write(h, "abcdefghij", 10), 10);
   EXPECT_EQ(host.Seek(h, 0, 2), 10);
   EXPECT_EQ(host.Seek(h, -4, 1), 6);
-  EXPECT_EQ(host.Write(h, "", 0), 0);  // writing nothing cuts the file at the position
+  EXPECT_EQ(host.Truncate(h), 0);  // cuts the file at the position
   EXPECT_EQ(host.Seek(h, 0, 2), 6);
   EXPECT_EQ(host.Seek(h, -7, 2), -kInvalidFunction);
   EXPECT_EQ(host.Seek(h, 0, 3), -kInvalidFunction);
@@ -345,6 +345,27 @@ TEST_F(HostFilesTest, DeleteAndRename) {
   EXPECT_EQ(host.Delete("C:\\ZIEL"), -kAccessDenied);
   EXPECT_EQ(host.Delete("C:\\ZIEL\\*.TXT"), -kFileNotFound);  // no wildcards
   EXPECT_EQ(HostNames("Ziel"), std::set<std::string>{"VORHER.TXT"});
+}
+
+TEST_F(HostFilesTest, ReplaceTakesTheNameOfAnExistingFile) {
+  Touch("Ziel/alt.txt", "alt");
+  Touch("NEU.TXT", "neu");
+  Touch("Ordner/X");
+  HostFiles& host = Host();
+  EXPECT_EQ(host.Replace("C:\\NEU.TXT", "C:\\ZIEL\\ALT.TXT"), 0);  // the host's name stays
+  EXPECT_EQ(HostNames(), (std::set<std::string>{"Ziel", "Ordner"}));
+  EXPECT_EQ(HostNames("Ziel"), std::set<std::string>{"alt.txt"});
+  EXPECT_EQ(ReadAll(host, "C:\\ZIEL\\ALT.TXT"), "neu");
+  EXPECT_EQ(host.Replace("C:\\ZIEL\\ALT.TXT", "C:\\NOCHNEU.TXT"), 0);  // no target: a rename
+  EXPECT_EQ(ReadAll(host, "C:\\NOCHNEU.TXT"), "neu");
+  EXPECT_EQ(host.Replace("C:\\NOCHNEU.TXT", "C:\\ORDNER"), -kAccessDenied);
+  EXPECT_EQ(host.Replace("C:\\FEHLT.TXT", "C:\\NOCHNEU.TXT"), -kFileNotFound);
+  EXPECT_EQ(ReadAll(host, "C:\\NOCHNEU.TXT"), "neu");
+
+  int h = host.Open("C:\\NOCHNEU.TXT", 2);
+  EXPECT_EQ(host.Sync(h), 0);
+  host.Close(h);
+  EXPECT_EQ(host.Sync(h), -kInvalidHandle);
 }
 
 TEST_F(HostFilesTest, OverLongPathsAreRefusedAndSaidSo) {
@@ -440,70 +461,6 @@ TEST_F(HostFilesTest, MountedPrefixNamesAnotherDirectory) {
 }
 
 // ------------------------------------------------------------- pure rules
-
-TEST(DosDateTimeTest, PacksLocalTimeInTwoSecondSteps) {
-  struct Case {
-    int year, month, day, hour, minute, second;
-    uint16_t time, date;
-  };
-  const std::vector<Case> cases = {
-      {2024, 3, 1, 13, 45, 17, 0x6DA8, 0x5861},  // odd seconds round down
-      {2024, 3, 1, 13, 45, 16, 0x6DA8, 0x5861},
-      {1980, 1, 1, 0, 0, 0, 0x0000, 0x0021},
-      {1979, 12, 31, 23, 59, 59, 0x0000, 0x0021},  // before 1980: the first DOS day
-      {1970, 1, 2, 0, 0, 0, 0x0000, 0x0021},
-      {1999, 12, 31, 23, 59, 58, 0xBF7D, 0x279F},
-      {2107, 12, 31, 23, 59, 59, 0xBF7D, 0xFF9F},
-  };
-  for (const Case& c : cases) {
-    tm local{};
-    local.tm_year = c.year - 1900;
-    local.tm_mon = c.month - 1;
-    local.tm_mday = c.day;
-    local.tm_hour = c.hour;
-    local.tm_min = c.minute;
-    local.tm_sec = c.second;
-    local.tm_isdst = -1;
-    DosDateTime packed = ToDosDateTime(mktime(&local));
-    EXPECT_EQ(packed.time, c.time) << c.year << "-" << c.month << "-" << c.day << " " << c.second;
-    EXPECT_EQ(packed.date, c.date) << c.year << "-" << c.month << "-" << c.day;
-  }
-  const DosDateTime sample{0x6DA8, 0x5861};
-  const DosDateTime back = ToDosDateTime(FromDosDateTime(sample));
-  EXPECT_EQ(back.time, sample.time);
-  EXPECT_EQ(back.date, sample.date);
-  EXPECT_EQ(FromDosDateTime({0, 0}), -1);                    // month 0
-  EXPECT_EQ(FromDosDateTime({0, (44 << 9) | (13 << 5) | 1}), -1);  // month 13
-}
-
-TEST(DosErrorTest, EveryErrnoHasOneDosCode) {
-  const std::vector<std::pair<int, int>> cases = {
-      {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {ENFILE, 4},     {EACCES, 5},
-      {EPERM, 5},   {EEXIST, 5},  {EISDIR, 5},       {EBADF, 6},  {EXDEV, 17},     {EIO, 83},
-      {ENOMEDIUM, 83}, {ENXIO, 83}, {EROFS, 83},     {ENODEV, 83}, {ENOTEMPTY, 5},
-  };
-  for (auto [err, code] : cases) EXPECT_EQ(DosErrorFromErrno(err), code) << err;
-}
-
-TEST(DriveMapTest, ParsesLettersAndDirectories) {
-  auto drives = ParseDriveMap(" d=/mnt/usb/ ; C=/;;E=/srv/daten");
-  ASSERT_TRUE(drives);
-  ASSERT_EQ(drives->size(), 3u);
-  EXPECT_EQ((*drives)[0].letter, 'C');
-  EXPECT_EQ((*drives)[0].hostDir, "/");
-  EXPECT_EQ((*drives)[1].letter, 'D');
-  EXPECT_EQ((*drives)[1].hostDir, "/mnt/usb");
-  EXPECT_EQ((*drives)[2].hostDir, "/srv/daten");
-  auto replaced = ParseDriveMap("C=/a;C=/b");
-  ASSERT_TRUE(replaced);
-  ASSERT_EQ(replaced->size(), 1u);
-  EXPECT_EQ((*replaced)[0].hostDir, "/b");
-  for (const char* bad : {"C", "C=", "C=relativ", "1=/x", "CD=/x"}) {
-    std::string error;
-    EXPECT_FALSE(ParseDriveMap(bad, &error)) << bad;
-    EXPECT_FALSE(error.empty()) << bad;
-  }
-}
 
 }  // namespace
 }  // namespace bvx::platform

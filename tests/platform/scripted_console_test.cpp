@@ -31,13 +31,16 @@ TEST(ScriptParse, TextSpecialKeysAndEscapes) {
 }
 
 TEST(ScriptParse, DumpAndAsyncMarks) {
-  const auto events = MustParse("{DUMP}x{ASYNC}{ESC}y");
-  ASSERT_EQ(events.size(), 4u);
+  const auto events = MustParse("{DUMP}x{ASYNC}{ESC}y{ASYNC}{DUMP}");
+  ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(events[0].kind, Kind::kDump);
+  EXPECT_FALSE(events[0].async);
   EXPECT_FALSE(events[1].async);
   EXPECT_TRUE(events[2].async);
   EXPECT_EQ(events[2].key, key::kEscape);
   EXPECT_FALSE(events[3].async);
+  EXPECT_EQ(events[4].kind, Kind::kDump);
+  EXPECT_TRUE(events[4].async);
 }
 
 TEST(ScriptParse, UnknownOrUnterminatedNameIsRefused) {
@@ -60,21 +63,37 @@ class ScriptedConsoleFile : public ::testing::Test {
   std::string path_;
 };
 
-TEST_F(ScriptedConsoleFile, OnlyAsyncKeysAreAvailableAndDumpsComeInOrder) {
-  ScriptedConsole console(MustParse("a{DUMP}{ASYNC}b"), path_, true, ScriptedConsole::OnExhausted::kThrow);
+// A plain dump waits for the program's next key read; an {ASYNC} one is
+// taken at the next check for a waiting key (a progress screen); only
+// {ASYNC} keys are seen by that check.
+TEST_F(ScriptedConsoleFile, DumpsWaitForAKeyReadUnlessAsync) {
+  ScriptedConsole console(MustParse("a{ASYNC}{DUMP}{DUMP}c{ASYNC}b"), path_, true,
+                          ScriptedConsole::OnExhausted::kThrow);
   CellBuffer screen;
-  screen.cells.fill(CellBuffer::Cell('X', 0x1F));
   screen.cursorVisible = false;
+  auto fill = [&screen](uint8_t c) { screen.cells.fill(CellBuffer::Cell(c, 0x1F)); };
+  fill('X');
   EXPECT_FALSE(console.KeyAvailable(screen));
   EXPECT_EQ(key::Char(console.ReadKey(screen)), 'a');
-  EXPECT_TRUE(console.KeyAvailable(screen));  // runs the dump on the way
+  fill('Y');
+  EXPECT_FALSE(console.KeyAvailable(screen));  // takes the {ASYNC} dump, not the plain one
+  fill('Z');
+  EXPECT_FALSE(console.KeyAvailable(screen));
+  fill('W');
+  EXPECT_EQ(key::Char(console.ReadKey(screen)), 'c');  // the plain dump first
+  EXPECT_TRUE(console.KeyAvailable(screen));
   EXPECT_EQ(key::Char(console.ReadKey(screen)), 'b');
   console.Sound(Tone::kError);
   EXPECT_THROW(console.ReadKey(screen), ScriptExhausted);
   console.Close();
   console.Close();
   const std::string dump = Contents();
-  EXPECT_EQ(dump.rfind("=== screen 1 cursor 0,0 hidden\n" + std::string(80, 'X') + "\n", 0), 0u);
+  EXPECT_EQ(dump.rfind("=== screen 1 cursor 0,0 hidden\n" + std::string(80, 'Y') + "\n", 0), 0u);
+  const std::string secondHeader = "=== screen 2 cursor 0,0 hidden\n";
+  const size_t second = dump.find(secondHeader);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(dump.substr(second + secondHeader.size(), 81), std::string(80, 'W') + "\n");
+  EXPECT_EQ(dump.find("=== screen 3"), std::string::npos);
   std::string attributes;
   for (int i = 0; i < 80; ++i) attributes += "1F";
   EXPECT_NE(dump.find("\n" + attributes + "\n"), std::string::npos);

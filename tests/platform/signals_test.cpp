@@ -9,92 +9,37 @@
 namespace bvx::platform {
 namespace {
 
-// Each case runs in a child process (death test), since ending the process
-// is the behaviour under test. The hooks write to stderr, which the death
-// test matches.
-void RegisterTracingActions() {
-  InstallTerminationHandlers();
-  SetTerminationHook([] { std::fputs("hook ", stderr); });
-  SetExitCallback([] { std::fputs("exit ", stderr); });
-  SetTerminalRestore([] { std::fputs("restore", stderr); });
-}
+// Each case runs in a child process (death test), since what a signal does
+// to the process is the behaviour under test.
 
-TEST(SignalsDeathTest, SignalIsHandledAtTheNextSafePointInOrder) {
-  EXPECT_EXIT(
-      {
-        RegisterTracingActions();
-        raise(SIGTERM);
-        std::fputs("pending ", stderr);
-        HandlePendingTermination();
-        std::fputs("not reached", stderr);
-      },
-      testing::KilledBySignal(SIGTERM), "^pending hook exit restore$");
-}
-
-TEST(SignalsDeathTest, EverySignalOfTheThreeIsCaught) {
-  for (const int signal : {SIGINT, SIGHUP}) {
+TEST(SignalsDeathTest, EachOfTheThreeSignalsIsRecordedNotActedOn) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     EXPECT_EXIT(
         {
-          RegisterTracingActions();
+          InstallTerminationHandlers();
           raise(signal);
-          std::fputs("caught ", stderr);
-          HandlePendingTermination();
+          _exit(TerminationRequested() ? 3 : 4);
         },
-        testing::KilledBySignal(signal), "^caught hook exit restore$");
+        testing::ExitedWithCode(3), "")
+        << signal;
   }
 }
 
-TEST(SignalsDeathTest, DeferTerminationHoldsTheSignalUntilItEnds) {
+TEST(SignalsDeathTest, EndProcessEndsByTheWaitingSignalOrWithCodeZero) {
   EXPECT_EXIT(
       {
-        RegisterTracingActions();
-        {
-          DeferTermination busy;
-          raise(SIGTERM);
-          HandlePendingTermination();
-          std::fputs(TerminationRequested() ? "deferred " : "lost ", stderr);
-        }
-        HandlePendingTermination();
+        InstallTerminationHandlers();
+        raise(SIGTERM);
+        EndProcess();
       },
-      testing::KilledBySignal(SIGTERM), "^deferred hook exit restore$");
-}
-
-TEST(SignalsDeathTest, LostTerminalEndsWithCodeZero) {
-  EXPECT_EXIT(
-      {
-        RegisterTracingActions();
-        EndProgram();
-      },
-      testing::ExitedWithCode(0), "^hook exit restore$");
-}
-
-TEST(SignalsDeathTest, ClearedHookDoesNotRun) {
-  EXPECT_EXIT(
-      {
-        RegisterTracingActions();
-        SetTerminationHook(nullptr);
-        EndProgram();
-      },
-      testing::ExitedWithCode(0), "^exit restore$");
-}
-
-TEST(SignalsDeathTest, ReenteringFromAHookOnlyRestores) {
-  EXPECT_EXIT(
-      {
-        RegisterTracingActions();
-        SetTerminationHook([] {
-          std::fputs("hook ", stderr);
-          EndProgram();  // e.g. a key read on a terminal that is gone
-        });
-        EndProgram();
-      },
-      testing::ExitedWithCode(0), "^hook restore$");
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EXIT(EndProcess(), testing::ExitedWithCode(0), "");
 }
 
 TEST(SignalsDeathTest, SecondSignalRestoresTheTerminalAndEndsAtOnce) {
   EXPECT_EXIT(
       {
-        RegisterTracingActions();
+        InstallTerminationHandlers();
         termios mode{};
         SetEmergencyRestore(STDERR_FILENO, mode, "emergency");
         raise(SIGTERM);

@@ -21,7 +21,6 @@
 
 #include "platform/bios_keys.h"
 #include "platform/cell_buffer.h"
-#include "platform/signals.h"
 
 namespace bvx::platform {
 namespace {
@@ -206,9 +205,9 @@ TEST(TerminalConsoleTest, NoTerminalIsRefused) {
   EXPECT_NE(failure.find("Terminal"), std::string::npos);
 }
 
-TEST(TerminalConsoleTest, LostTerminalEndsThroughTheExitCallback) {
+TEST(TerminalConsoleTest, LostTerminalEndsThroughTheExitPath) {
   const Body body = [](TerminalConsole& console, int resultFd) {
-    SetExitCallback([resultFd] { WriteText(resultFd, "exit-callback"); });
+    console.Exit().SetExitPath([resultFd] { WriteText(resultFd, "exit-callback"); });
     CellBuffer screen;
     console.ReadKey(screen);
     WriteText(resultFd, " read returned");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "platform/cp437.h"
 
 namespace bvx {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumeralCase{"2147483648",
                     "einsundzwanzigtausendvierhundertvierundsiebzighundertdreiundachtzigtausend"
                     "sechshundertachtundvierzig",
-                    true}));
+                    true}),
+    [](const ::testing::TestParamInfo<NumeralCase>& info) { return testing::CaseName(info.param.input); });
 
 TEST(NumeralsLimitTest, CutsTheConvertedTextAtOneHundredCharacters) {
   const std::string inputs[] = {

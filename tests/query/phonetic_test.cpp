@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "platform/cp437.h"
 
 namespace bvx {
@@ -17,6 +18,10 @@ struct CodeCase {
 };
 
 class PhoneticCodeTest : public ::testing::TestWithParam<CodeCase> {};
+
+std::string CodeCaseName(const ::testing::TestParamInfo<CodeCase>& info) {
+  return testing::CaseName(info.param.word);
+}
 
 TEST_P(PhoneticCodeTest, CodesTheWord) {
   const CodeCase& c = GetParam();
@@ -34,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"Rehm", kGroups, "rem"}, CodeCase{"Strauß", kGroups, "sdraus"},
                       CodeCase{"Bäcker", kGroups, "becer"}, CodeCase{"Aaron", kGroups, "arom"},
                       CodeCase{"O'Neil", kGroups, "omxl"},
-                      CodeCase{"21", kGroups, "eimsumdcfamcic"}, CodeCase{"000", kGroups, ""}));
+                      CodeCase{"21", kGroups, "eimsumdcfamcic"}, CodeCase{"000", kGroups, ""}),
+    CodeCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     ConsonantClasses, PhoneticCodeTest,
@@ -42,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"Miller", kClasses, "mlr"}, CodeCase{"Schmidt", kClasses, "scmd"},
                       CodeCase{"h", kClasses, "h"}, CodeCase{"Anna", kClasses, "am"},
                       CodeCase{"Bob", kClasses, "bb"}, CodeCase{"Strauß", kClasses, "sdrc"},
-                      CodeCase{"Ärger", kClasses, "\x84rcr"}));
+                      CodeCase{"Ärger", kClasses, "\x84rcr"}),
+    CodeCaseName);
 
 // Every letter, group and special character behind a first character that
 // no code produces ("q"), so that the reduction keeps the code character.
@@ -137,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LikeCase{"Photo", "foto", kGroups, false, false},
                       LikeCase{"21", "einsundzwanzig", kGroups, false, true},
                       LikeCase{"21", "21", kGroups, false, true},
-                      LikeCase{"000", "0", kGroups, false, true}));
+                      LikeCase{"000", "0", kGroups, false, true}),
+    [](const ::testing::TestParamInfo<LikeCase>& info) {
+      const LikeCase& c = info.param;
+      return testing::CaseName(c.term) + "_Like_" + testing::CaseName(c.candidate) + (c.prefix ? "_AsPrefix" : "");
+    });
 
 TEST(SoundsLikeTest, LongCandidatesAreCutLikeTheTerm) {
   // Both exceed 100 characters after conversion; they agree on the first 100.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "platform/cp437.h"
 #include "query/fake_index.h"
 #include "query/word_characters.h"
@@ -114,7 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
                   kSplitTooManyWords,
                   {{"a", kAnd}, {"b", kAnd}, {"c", kAnd}, {"d", kAnd}, {"e", kAnd}, {"f", kAnd},
                    {"g", kAnd}, {"h", kAnd}, {"i", kAnd}, {"j", kAnd}, {"k", kAnd}, {"l", kAnd},
-                   {"m", kAnd}, {"n", kAnd}}}));
+                   {"m", kAnd}, {"n", kAnd}}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) {
+      const SplitCase& c = info.param;
+      std::string name = testing::CaseName(c.input);
+      name += c.mode == kUnd ? "_Und" : c.mode == kFrei ? "_Frei" : "_Oder";
+      if (c.maxWordLength != 50) name += "_Max" + std::to_string(c.maxWordLength);
+      return name;
+    });
 
 TEST(SplitTest, TooManyWordsMessage) {
   EXPECT_EQ(TooManyWordsMessage(), "Maximal k\x94nnen 14 Worte eingegeben werden");
@@ -203,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"*abcdef", 4, "", MaskKind::kSuffix, "abcd", 0, "*abcd"},
         MaskCase{"abcdef*", 4, "", MaskKind::kPrefix, "abcd", 0, "abcd*"},
         MaskCase{"abc?ef", 4, "", kPattern, "abc ", 1, "abc?"},
-        MaskCase{"abc?ef", 0, "", kPattern, "abc ef", 1, "abc?ef"}));
+        MaskCase{"abc?ef", 0, "", kPattern, "abc ef", 1, "abc?ef"}),
+    [](const ::testing::TestParamInfo<MaskCase>& info) {
+      const MaskCase& c = info.param;
+      return testing::CaseName(c.input) + (c.maxWordLength != 50 ? "_Max" + std::to_string(c.maxWordLength) : "");
+    });
 
 struct PhoneticCase {
   const char* input;  // UTF-8
@@ -248,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PhoneticCase{"!", false, kGroups, false, false, ""},
                       PhoneticCase{"$", false, kGroups, false, false, ""},
                       PhoneticCase{"!*", false, kGroups, false, false, ""},
-                      PhoneticCase{"$  *", false, kGroups, false, false, ""}));
+                      PhoneticCase{"$  *", false, kGroups, false, false, ""}),
+    [](const ::testing::TestParamInfo<PhoneticCase>& info) { return testing::CaseName(info.param.input); });
 
 }  // namespace
 }  // namespace bvx

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace bvx {
@@ -42,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{3 * 70000 + 6000 + 20, 6000, 70000, 70000},
         AreaCase{3 * 70000 + 6000 + 22, 6000, 70000, 70000},
         AreaCase{640000 - 60000, 65541, 70000, 640000 - 60000 - 65541 - 20 - 140000},
-        AreaCase{3 * 5000 + 20 + 7, 7, 5000, 5000}));
+        AreaCase{3 * 5000 + 20 + 7, 7, 5000, 5000}),
+    [](const ::testing::TestParamInfo<AreaCase>& info) {
+      return "Memory" + std::to_string(info.param.memory) + "_Prefix" + std::to_string(info.param.prefixBytes);
+    });
 
 TEST(WorkAreasTest, StatusFiguresUseTheLimits) {
   std::vector<uint8_t> memory(3 * 70001 + 20);

@@ -75,7 +75,7 @@ TEST(AddTextsCorpus, TwoRunsKeepEveryWordAndByte) {
     const int handle = sys.dos->Open("D:\\" + names[n], kOpenRead);
     ASSERT_GE(handle, 0);
     DetectedKind kind;
-    ASSERT_TRUE(DetectKind(*sys.dos, handle, "D:\\" + names[n], kind));
+    ASSERT_TRUE(DetectKind(*sys.dos, handle, "D:\\" + names[n], kind).ok());
     SourceReader reader(*sys.dos, handle, kind.kind);
     ASSERT_EQ(reader.ReadHeader(), HeaderStatus::kOk);
     WordScanner scanner;

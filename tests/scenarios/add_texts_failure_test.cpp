@@ -1,12 +1,11 @@
 // Adding runs that fail half-way: a full disk while the documents are read
-// and while the words are sorted (a small tmpfs), and the program killed
+// and while the words are sorted (a small disk), and the program killed
 // with SIGTERM in the middle of a run. Afterwards the database is byte for
 // byte what it was, or a new database is gone, and no work file remains.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -59,22 +58,14 @@ std::string ManyWords(int words, const std::string& stem) {
 }
 
 // The current directory (drive C, where the database and the work files
-// live) is a tmpfs of `size` bytes; the sources lie on drive D.
+// live) is a disk of `size` bytes; the sources lie on drive D.
 class SmallDisk : public ::testing::Test {
  protected:
-  void Mount(size_t size) {
-    if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  void MakeDisk(size_t size) {
     sources = test::MakeTempDir("src");
     sys = std::make_unique<TestSystem>("{ENTER}{ENTER}{ENTER}", std::vector<platform::Drive>{{'D', sources}});
-    const std::string options = "size=" + std::to_string(size);
-    if (mount("tmpfs", sys->root.c_str(), "tmpfs", 0, options.c_str()) != 0)
-      GTEST_SKIP() << "cannot mount a tmpfs here";
-    mounted = true;
+    sys->faults->LimitDiskSpace(sys->root, size);
     root = sys->root;
-  }
-  void TearDown() override {
-    sys.reset();
-    if (mounted) umount2(root.c_str(), MNT_DETACH);
   }
   AddTextsResult Add(const std::vector<std::string>& names, bool newDatabase) {
     root = sys->root;
@@ -92,12 +83,11 @@ class SmallDisk : public ::testing::Test {
   std::string sources;
   std::string root;
   std::unique_ptr<TestSystem> sys;
-  bool mounted = false;
 };
 
 struct DiskCase {
   const char* name;
-  size_t disk;     // bytes of the tmpfs
+  size_t disk;     // bytes of the disk
   int words;       // distinct words of the big document
   const char* step;  // a text the log shows for the step that failed
 };
@@ -126,7 +116,7 @@ pid_t StartProgram(const std::string& root, const std::string& keys) {
 
 TEST_P(SmallDiskCases, WriteErrorCutsBack) {
   const DiskCase& c = GetParam();
-  Mount(c.disk);
+  MakeDisk(c.disk);
   root = sys->root;
   test::WriteHostFile(sources + "/KLEIN.TXT", CrLf({"Ein kleiner Text"}));
   test::WriteHostFile(sources + "/GROSS.TXT", ManyWords(c.words, "wort"));

@@ -162,7 +162,7 @@ std::vector<std::string> ShownLines(Dos& dos, const std::string& dosPath, const 
   std::vector<std::string> lines;
   const int handle = dos.Open(dosPath, kOpenRead);
   DetectedKind kind;
-  if (handle < 0 || !DetectKind(dos, handle, dosPath, kind)) return {"<unreadable>"};
+  if (handle < 0 || !DetectKind(dos, handle, dosPath, kind).ok()) return {"<unreadable>"};
   if (kind.kind == kKindAscii) {
     dos.Close(handle);
     const std::string bytes = test::ReadHostFile(hostPath);
@@ -233,7 +233,7 @@ struct QuerySession {
         host({{'C', texts.builder->root}}, texts.builder->root),
         dos(host),
         memory(640000),
-        system(dos) {
+        system(dos, console.Exit()) {
     system.work = WorkMemory{memory.data(), static_cast<int32_t>(memory.size())};
     system.driveList = {'C'};
     system.databaseDir = "C:";

@@ -1,6 +1,7 @@
 // A System for in-process tests: a scripted screen, drive C on a fresh
-// temporary directory (more drives on request), the DOS services over it and
-// a work memory block.
+// temporary directory (more drives on request), the DOS services over it
+// through a fault-injecting file system (idle until a test arms it) and a
+// work memory block.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/host_files.h"
 #include "dos/dos.h"
 #include "dos/system.h"
+#include "support/fault_file_system.h"
 #include "support/run_program.h"
 #include "support/test_console.h"
 
@@ -26,8 +28,9 @@ struct TestSystem {
     std::vector<platform::Drive> drives{{'C', root}};
     for (auto& drive : extraDrives) drives.push_back(drive);
     host = std::make_unique<platform::HostFiles>(drives, root);
-    dos = std::make_unique<Dos>(*host);
-    system = std::make_unique<System>(*dos);
+    faults = std::make_unique<FaultFileSystem>(*host);
+    dos = std::make_unique<Dos>(*faults);
+    system = std::make_unique<System>(*dos, screen.console->Exit());
     system->work = WorkMemory{memory.data(), workSize};
     for (auto& drive : drives) system->driveList.push_back(drive.letter);
     system->databaseDir = "C:";
@@ -52,6 +55,7 @@ struct TestSystem {
   std::string root;
   TestScreen screen;
   std::unique_ptr<platform::HostFiles> host;
+  std::unique_ptr<FaultFileSystem> faults;
   std::unique_ptr<Dos> dos;
   std::vector<uint8_t> memory;
   std::unique_ptr<System> system;

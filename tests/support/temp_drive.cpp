@@ -1,6 +1,5 @@
 #include "support/temp_drive.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,7 +9,7 @@
 namespace bvx::test {
 
 TempDrive::TempDrive(const std::string& tag)
-    : root(MakeTempDir(tag)), host({{'C', root}}, root), dos(host) {}
+    : root(MakeTempDir(tag)), host({{'C', root}}, root) {}
 
 std::string TempDrive::HostPath(const std::string& relative) const { return root + "/" + relative; }
 
@@ -24,19 +23,6 @@ std::vector<uint8_t> TempDrive::Bytes(const std::string& relative) const {
 void TempDrive::Put(const std::string& relative, const std::vector<uint8_t>& bytes) const {
   std::ofstream out(HostPath(relative), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-FileSizeLimit::FileSizeLimit(uint64_t bytes) {
-  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-  getrlimit(RLIMIT_FSIZE, &saved_);
-  rlimit limit = saved_;
-  limit.rlim_cur = bytes;
-  setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-  setrlimit(RLIMIT_FSIZE, &saved_);
-  std::signal(SIGXFSZ, savedHandler_);
 }
 
 }  // namespace bvx::test

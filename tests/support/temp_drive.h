@@ -1,16 +1,16 @@
-// Drive C on a fresh temporary directory with the DOS services over it, for
-// tests that read and write database files; and a file-size limit that
-// makes writes come back short, as on a full disk.
+// Drive C on a fresh temporary directory with the DOS services over it
+// (through a fault-injecting file system, which passes everything on until
+// a test arms it), for tests that read and write database files; and a
+// file-size limit that makes writes come back short, as on a full disk.
 #pragma once
-
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/host_files.h"
 #include "dos/dos.h"
+#include "platform/host_files.h"
+#include "support/fault_file_system.h"
 
 namespace bvx::test {
 
@@ -26,21 +26,21 @@ struct TempDrive {
 
   std::string root;
   platform::HostFiles host;
-  Dos dos;
+  FaultFileSystem faults{host};
+  Dos dos{faults};
 };
 
-// While alive, no file of this process can grow beyond `bytes`: a write
-// across the limit stores only the part below it (SIGXFSZ is ignored).
+// While alive, no file written through `faults` can grow beyond `bytes`: a
+// write across the limit stores only the part below it.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(uint64_t bytes);
-  ~FileSizeLimit();
+  FileSizeLimit(FaultFileSystem& faults, uint64_t bytes) : faults_(faults) { faults_.LimitFileSize(bytes); }
+  ~FileSizeLimit() { faults_.Clear(); }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
-  rlimit saved_{};
-  void (*savedHandler_)(int) = nullptr;
+  FaultFileSystem& faults_;
 };
 
 }  // namespace bvx::test

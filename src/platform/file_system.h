@@ -1,0 +1,91 @@
+// The host file operations the DOS services stand on, as one interface: the
+// real host (HostFiles) implements it, and tests put a fault-injecting one
+// in front of it. Paths are DOS paths in code page 437; handles are small
+// integers from kFirstHandle on.
+//
+// Every operation that can fail returns a negative DOS error code (-2 file
+// not found, -3 path not found, ...; see platform/dos_codes.h); a
+// non-negative value is the result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_time.h"
+
+namespace bvx::platform {
+
+// Path lengths the program's buffers hold (characters, without terminator).
+inline constexpr size_t kMaxDirectoryPath = 99;  // DatabaseDir, TextDir, database names
+inline constexpr size_t kMaxWorkPath = 111;      // WorkDir and a work-file name
+inline constexpr size_t kMaxDosPath = 255;       // any path, a selection-file record
+
+inline constexpr int kMaxOpenFiles = 20;
+inline constexpr int kFirstHandle = 5;  // 0-4 are the standard devices under DOS
+
+// One entry of a directory search.
+struct FindEntry {
+  std::string name;  // 8.3 form, upper case, code page 437
+  uint8_t attribute = 0;
+  DosDateTime stamp;
+  uint32_t size = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // --- files ---
+  // Creates or truncates (the handle reads and writes). A name matching an
+  // existing file case-insensitively is that file; a new one is created in
+  // upper case.
+  virtual int Create(std::string_view dosPath) = 0;
+  virtual int Open(std::string_view dosPath, int mode) = 0;  // 0 read, 1 write, 2 both
+  virtual int Close(int handle) = 0;
+  // Bytes read, 0 at the end.
+  virtual int32_t Read(int handle, void* buffer, uint32_t count) = 0;
+  // Bytes written; fewer than asked when the disk is full.
+  virtual int32_t Write(int handle, const void* buffer, uint32_t count) = 0;
+  virtual int32_t Seek(int handle, int32_t offset, int origin) = 0;  // 0 start, 1 current, 2 end
+  // Sets the file's length to the current position.
+  virtual int Truncate(int handle) = 0;
+  // Returns when what was written to the handle is on the medium.
+  virtual int Sync(int handle) = 0;
+  virtual int GetFileTime(int handle, DosDateTime& stamp) = 0;
+  // Also applied again at Close, so writes after it do not change the time.
+  virtual int SetFileTime(int handle, DosDateTime stamp) = 0;
+  virtual int Delete(std::string_view dosPath) = 0;
+  // The new name may lie in another directory of the same drive; an
+  // existing target is refused with 5.
+  virtual int Rename(std::string_view from, std::string_view to) = 0;
+  // As Rename, but an existing target is replaced in one step: at every
+  // moment the target names either the old file or the new one.
+  virtual int Replace(std::string_view from, std::string_view to) = 0;
+
+  // --- directory searches ---
+  // One snapshot of the matching entries (sorted by name, "." and ".."
+  // first in a subdirectory) taken here and handed out by FindNext.
+  // `searchId` identifies it. No entry: -18; missing directory: -3.
+  virtual int FindFirst(std::string_view pattern, uint8_t attributeMask, uint32_t& searchId,
+                        FindEntry& entry) = 0;
+  virtual int FindNext(uint32_t searchId, FindEntry& entry) = 0;
+
+  // --- drives, directories and paths ---
+  virtual bool HasDrive(char letter) const = 0;
+  virtual int CurrentDrive() const = 0;  // 0 for A
+  // Without drive and leading backslash, "" at the root.
+  virtual std::string CurrentDirectory() const = 0;
+  // Selects a configured drive (0 for A); others are ignored. Returns the
+  // number of drive letters, 26.
+  virtual int SelectDrive(int drive) = 0;
+  // The host path a DOS path names, for the few host facilities that need
+  // one (file locks). With mustExist false the last component may be
+  // missing (its upper-case name is used).
+  virtual int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath) = 0;
+  // True when the last failed call refused a path longer than a DOS path may be.
+  virtual bool PathTooLong() const = 0;
+};
+
+}  // namespace bvx::platform

@@ -1,0 +1,60 @@
+// The DOS handles of open host files: up to kMaxOpenFiles at once, numbered
+// from kFirstHandle, with the DOS rules for access modes, seeking, cutting
+// a file back and a file time set through the handle.
+//
+// Functions that can fail return a negative DOS error code.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos_time.h"
+
+namespace bvx::platform {
+
+// The write loop over the host's write call `put` (which returns bytes
+// written or -1 with errno): all of `count` bytes, or the short count when
+// the disk is full (ENOSPC, EDQUOT, EFBIG) or an error follows a part;
+// a negative DOS code when nothing was written.
+int32_t WriteAll(const std::function<ssize_t(const uint8_t*, size_t)>& put, const uint8_t* bytes, size_t count);
+
+class HandleTable {
+ public:
+  HandleTable() = default;
+  ~HandleTable();
+  HandleTable(const HandleTable&) = delete;
+  HandleTable& operator=(const HandleTable&) = delete;
+
+  // Opens `hostPath` with the open(2) `flags`; `mode` is the DOS access mode
+  // (0 read, 1 write, 2 both). Only regular files and devices open, and a
+  // FIFO never blocks the call. A handle, or -4 when all are in use.
+  int Open(const std::string& hostPath, int flags, int mode);
+  int Close(int handle);  // 0
+  int32_t Read(int handle, void* buffer, uint32_t count);  // bytes read, 0 at the end
+  int32_t Write(int handle, const void* buffer, uint32_t count);  // bytes written, short on a full disk
+  int32_t Seek(int handle, int32_t offset, int origin);  // the new position
+  int Truncate(int handle);  // the length becomes the current position
+  int Sync(int handle);
+  int GetFileTime(int handle, DosDateTime& stamp);
+  // Also applied again at Close, so writes after it do not change the time.
+  int SetFileTime(int handle, DosDateTime stamp);
+
+ private:
+  struct OpenFile {
+    int fd = -1;
+    int mode = 0;
+    bool timeSet = false;
+    timespec time{};
+  };
+  OpenFile* Find(int handle) const;  // nullptr for a handle that is not open
+
+  std::vector<std::unique_ptr<OpenFile>> files_;
+};
+
+}  // namespace bvx::platform
