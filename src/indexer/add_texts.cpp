@@ -215,22 +215,17 @@ class RunSignals {
 
 // What the first pass decided about a document.
 enum class DocumentCheck {
-  kStore,         // store it (with the type word the pass chose)
-  kSkip,          // skipped with its message; the run goes on
-  kLineOverflow,  // an ASCII line over 4096 bytes: the run stops
+  kStore,  // store it (with the type word the pass chose)
+  kSkip,   // skipped with its message; the run goes on
 };
 
-// The run-wide code the screen's messages follow: 0, 1 after a line
-// overflow, 99 after any other failure.
-int RunErrorCode(const Status& status) {
-  if (status.ok()) return 0;
-  return status.code() == StatusCode::kLineOverflow ? 1 : 99;
-}
+// The run-wide code the screen's messages follow: 0, or 99 after a failure.
+int RunErrorCode(const Status& status) { return status.ok() ? 0 : 99; }
 
 // Failures reported as "Schreibfehler, oder der Plattenplatz reicht nicht!".
 // An interrupted run shows nothing: the program ends.
 bool ShowsWriteError(const Status& status) {
-  return RunErrorCode(status) == 99 && status.code() != StatusCode::kInterrupted;
+  return !status.ok() && status.code() != StatusCode::kInterrupted;
 }
 
 class AddTextsRun {
@@ -456,11 +451,7 @@ Status AddTextsRun::AddDocument(const std::string& path) {
   Log(KindLogText(detected.kind));
 
   uint16_t typeWord = detected.typeWord;
-  switch (CheckDocument(file.Get(), detected, typeWord)) {
-    case DocumentCheck::kSkip: return Status::Ok();
-    case DocumentCheck::kLineOverflow: return Status::LineOverflow();
-    case DocumentCheck::kStore: break;
-  }
+  if (CheckDocument(file.Get(), detected, typeWord) == DocumentCheck::kSkip) return Status::Ok();
   if (dos_.Seek(file.Get(), 0, kSeekStart) != 0) {
     Log(UnreadableText(), LogMode::kEndLine);
     return Status::Ok();
@@ -469,10 +460,11 @@ Status AddTextsRun::AddDocument(const std::string& path) {
 }
 
 // Reads the whole document before anything is stored: it finds documents
-// to skip or refuse, a line overflow and read errors, and whether six-bit
-// packing gives every line back exactly. Where it does not (ASCII lines
-// without CR LF, a dBase record with CR LF inside), the document is stored
-// run-length packed, which keeps its bytes.
+// to skip or refuse and read errors, and whether six-bit packing gives
+// every line back exactly in one record. Where it does not (ASCII lines
+// without CR LF or longer than 4096 bytes, a dBase record with CR LF
+// inside), the document is stored run-length packed, which keeps its bytes
+// and spreads a long line over records that end between words.
 DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord) {
   SourceReader reader(dos_, handle, detected.kind);
   const HeaderStatus header = reader.ReadHeader();
@@ -486,19 +478,13 @@ DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detecte
     return DocumentCheck::kSkip;
   }
   Log("... ");
-  LineStatus status;
   bool exact = true;
-  while ((status = reader.NextLine()) == LineStatus::kLine) {
+  while (reader.NextLine() == LineStatus::kLine) {
     if (detected.kind == kKindAscii && exact) {
       const auto line = reader.Line();
-      exact = PacksExactly(line.data(), line.size(), typeWord);
+      exact = line.size() <= SourceReader::kMaxAsciiLine && PacksExactly(line.data(), line.size(), typeWord);
     }
     if (detected.kind == kKindDbase && exact) exact = !HasInnerLineEnd(reader.Line());
-  }
-  if (status == LineStatus::kOverflow) {
-    Log("", LogMode::kEndLine);
-    Log(LineOverflowText(), LogMode::kEndLine);
-    return DocumentCheck::kLineOverflow;
   }
   if (detected.kind == kKindWord) {
     uint8_t chunk[kTailChunk];
@@ -525,8 +511,7 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, Catal
   words_->StartDocument(documents_, kind);
 
   uint32_t lines = 0;
-  LineStatus line = LineStatus::kEnd;
-  while (status.ok() && (line = reader.NextLine()) == LineStatus::kLine) {
+  while (status.ok() && reader.NextLine() == LineStatus::kLine) {
     const auto bytes = reader.Line();
     if (lines == 0) firstLine_.assign(bytes.begin(), bytes.end());
     if (writer_->AddLine(bytes.data(), bytes.size()) == 0) {
@@ -545,7 +530,7 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, Catal
     uint32_t n;
     while ((n = reader.ReadTail(chunk, kTailChunk)) > 0) writer_->AddTail(chunk, n);
   }
-  if (status.ok() && (reader.ReadFailed() || line == LineStatus::kOverflow)) status = Status::ReadFailed();
+  if (status.ok() && reader.ReadFailed()) status = Status::ReadFailed();
 
   record.title = MakeDocumentTitle(header_.NameDisplayMode(), kind, firstLine_, record.fileName, record.fileDate,
                                    request_.comment);

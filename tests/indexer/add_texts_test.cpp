@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "archive/catalog_record.h"
 #include "archive/document_kind.h"
@@ -319,28 +320,87 @@ TEST(AddTexts, TitlesFollowTheNameDisplayMode) {
   EXPECT_EQ(test::ReadHostFile(prefix)[1], 1) << "the name display mode is kept";
 }
 
-// A line over 4096 bytes stops the run: the new database is deleted, an
-// existing one is byte for byte as before.
-TEST(AddTexts, LineOverflowCutsBack) {
-  TestSystem sys("{ENTER}{ENTER}{ENTER}");
-  AddRun run(sys);
-  run.File("GUT.TXT", CrLf({"Ein Text"}));
-  run.File("LANG.TXT", std::string(5000, 'a') + "\r\n");
-  const AddTextsResult first = run.Add({"GUT.TXT", "LANG.TXT"}, true);
-  EXPECT_EQ(first.error, 1);
-  EXPECT_EQ(run.Hint(), kNotAdded);
-  EXPECT_NE(run.LogArea().find("*** Zeilenüberlauf, mehr als 4096 Zeichen in Zeile, ABBRUCH ***"), std::string::npos);
-  EXPECT_TRUE(NoDatabaseFiles(sys));
-  EXPECT_TRUE(NoWorkFiles(sys));
+// The stored lines (line records) of a document, decoded.
+std::vector<std::string> StoredPieces(Dos& dos, const CatalogRecord& record) {
+  const int text = dos.Open(DatabaseFileName(kBase, DbFile::kTextStore), kOpenRead);
+  const int index = dos.Open(DatabaseFileName(kBase, DbFile::kLineIndex), kOpenRead);
+  std::vector<std::string> pieces;
+  {
+    DocumentReader reader(dos, text, index);
+    std::vector<uint8_t> header;
+    if (reader.Open(record).ok() && reader.ReadHeader(header).ok()) {
+      StoredLine line;
+      std::vector<uint8_t> decoded;
+      while (!reader.AtEnd() && reader.Next(line).ok()) {
+        EXPECT_LE(line.body.size(), 4095u);
+        UnpackLine(line.body.data(), line.body.size(), record.typeWord, decoded);
+        pieces.emplace_back(decoded.begin(), decoded.end());
+      }
+    }
+  }
+  dos.Close(text);
+  dos.Close(index);
+  return pieces;
+}
 
-  ASSERT_TRUE(run.Add({"GUT.TXT"}, true).added);
-  run.File("ZWEI.TXT", CrLf({"Noch ein Text"}));
-  auto before = run.Bytes();
-  EXPECT_EQ(run.Add({"ZWEI.TXT", "LANG.TXT"}, false).error, 1);
-  auto after = run.Bytes();
-  before.erase("$$ZWLIST");
-  after.erase("$$ZWLIST");
-  EXPECT_EQ(after, before);
+// Lines over 4096 bytes no longer stop the run: their document is stored
+// run-length packed, the line spread over records that end after a blank
+// where one lies near their end; export gives every file back and every
+// word is found. A line of exactly 4096 bytes with CR LF stays six-bit.
+TEST(AddTexts, LongLinesAreStoredInPiecesBetweenWords) {
+  TestSystem sys("{ENTER}");
+  AddRun run(sys);
+  std::string paragraph;
+  std::set<std::string> words;
+  for (int i = 0; paragraph.size() < 21000; ++i) {
+    const std::string word = "wort" + std::to_string(i);
+    words.insert(word);
+    paragraph += word + (i % 9 == 8 ? ". " : " ");
+  }
+  std::string noBlanks;
+  for (int i = 0; i < 100000; ++i) noBlanks.push_back(static_cast<char>('a' + i % 26));
+  const std::string files[] = {
+      CrLf({"Ein kurzer Text"}),
+      paragraph + "\r\nDanach eine Zeile\r\n",
+      noBlanks + "\n",
+      CrLf({std::string(4094, 'x')}),
+  };
+  run.File("KURZ.TXT", files[0]);
+  run.File("ABSATZ.TXT", files[1]);
+  run.File("OHNE.TXT", files[2]);
+  run.File("GENAU.TXT", files[3]);
+  const AddTextsResult result = run.Add({"KURZ.TXT", "ABSATZ.TXT", "OHNE.TXT", "GENAU.TXT"}, true);
+  ASSERT_TRUE(result.added);
+  EXPECT_EQ(result.error, 0);
+  EXPECT_EQ(run.Violations(), "");
+
+  const auto catalog = run.Catalog();
+  ASSERT_EQ(catalog.size(), 4u);
+  const uint16_t types[] = {kTypeAscii, kTypeAsciiRunPacked, kTypeAsciiRunPacked, kTypeAscii};
+  for (size_t n = 0; n < 4; ++n) {
+    SCOPED_TRACE(catalog[n].fileName);
+    EXPECT_EQ(catalog[n].typeWord, types[n]);
+    EXPECT_EQ(test::ExportedSource(*sys.dos, kBase, catalog[n]), files[n]);
+  }
+
+  const std::vector<std::string> pieces = StoredPieces(*sys.dos, catalog[1]);
+  ASSERT_GE(pieces.size(), 7u);  // 21 000 bytes in pieces of at most 4095, then two more lines
+  EXPECT_EQ(catalog[1].lineCount, pieces.size());
+  for (size_t i = 0; i + 3 < pieces.size(); ++i) {
+    EXPECT_EQ(pieces[i].back(), ' ') << "piece " << i;
+    EXPECT_GE(pieces[i].size(), 3000u) << "piece " << i;
+  }
+  EXPECT_EQ(StoredPieces(*sys.dos, catalog[2]).size(), 26u);  // 100 001 bytes, 4095 a record, and ""
+  EXPECT_EQ(StoredPieces(*sys.dos, catalog[3]).size(), 2u);
+
+  const auto index = test::IndexWords(*sys.dos, kBase);
+  for (const std::string& word : words) {
+    const auto found = index.find(word);
+    ASSERT_NE(found, index.end()) << word;
+    EXPECT_EQ(found->second, std::vector<uint16_t>{1}) << word;
+  }
+  for (const char* word : {"ein", "kurzer", "text", "danach", "eine", "zeile"}) EXPECT_TRUE(index.count(word)) << word;
+  EXPECT_EQ(index.size(), words.size() + 6) << "nothing of the lines without blanks";
 }
 
 // A document the text store cannot hold (here a dBase header beyond 32767
