@@ -29,6 +29,7 @@
 #include "indexer/source_reader.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 #include "platform/program_exit.h"
 #include "platform/run_lock.h"
 #include "platform/signals.h"
@@ -247,7 +248,9 @@ class AddTextsRun {
   // run-length packing.
   DocumentCheck CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord);
   // The second pass: the document's text, words and catalog record.
-  Status StoreDocument(int handle, int kind, uint16_t typeWord, CatalogRecord& record);
+  Status StoreDocument(int handle, int kind, uint16_t typeWord, std::string_view titleName, CatalogRecord& record);
+  // What a default title begins with (DefaultTitleName) for the file at `path`.
+  std::string TitleName(const std::string& path, const std::string& fileName);
   void FinishList();
   void IndexSteps();
   Status BuildOrderFiles();
@@ -382,7 +385,7 @@ Status AddTextsRun::Start() {
   }
 
   writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), undo_.textSize, undo_.indexSize);
-  words_.emplace(dos_, system_.work);
+  words_.emplace(dos_, system_.work, system_.utf8Lines);
   return words_->Create();
 }
 
@@ -456,7 +459,13 @@ Status AddTextsRun::AddDocument(const std::string& path) {
     Log(UnreadableText(), LogMode::kEndLine);
     return Status::Ok();
   }
-  return StoreDocument(file.Get(), detected.kind, typeWord, record);
+  return StoreDocument(file.Get(), detected.kind, typeWord, TitleName(path, fileName), record);
+}
+
+std::string AddTextsRun::TitleName(const std::string& path, const std::string& fileName) {
+  std::string hostPath;
+  if (dos_.Host().ResolvePath(path, true, hostPath) < 0) return fileName;
+  return DefaultTitleName(fileName, std::string_view(hostPath).substr(hostPath.find_last_of('/') + 1));
 }
 
 // Reads the whole document before anything is stored: it finds documents
@@ -499,7 +508,8 @@ DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detecte
   return DocumentCheck::kStore;
 }
 
-Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, CatalogRecord& record) {
+Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, std::string_view titleName,
+                                  CatalogRecord& record) {
   SourceReader reader(dos_, handle, kind);
   // The file changed between the two passes, or could no longer be read:
   // its words may already be in the buckets, so the run cannot go on.
@@ -532,8 +542,8 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, Catal
   }
   if (status.ok() && reader.ReadFailed()) status = Status::ReadFailed();
 
-  record.title = MakeDocumentTitle(header_.NameDisplayMode(), kind, firstLine_, record.fileName, record.fileDate,
-                                   request_.comment);
+  record.title = MakeDocumentTitle(header_.NameDisplayMode(), kind, firstLine_, titleName, record.fileDate,
+                                   request_.comment, system_.utf8Lines);
   if (const Status ended = writer_->End(record); status.ok()) status = ended;
   if (!status.ok()) {
     if (writer_->status().code() == StatusCode::kTooLarge) LogMessage(texts_.tooLarge);

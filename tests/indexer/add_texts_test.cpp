@@ -293,11 +293,96 @@ TEST(AddTextsTitle, Cases) {
       {1, kKindTarvo, std::string("\x00\x08\x01\x00\x01" "A\x03\x03" "B", 9), "", "A B"},
       {1, kKindAscii, std::string(100, 'x'), "", std::string(77, 'x')},
       {1, kKindAscii, "", "", ""},
+      {1, kKindAscii, "\tSehr geehrte Frau M\xC3\xBCller \xF0\x9F\x98\x80\n", "", "Sehr geehrte Frau M\x81ller \xFE"},
+      {2, kKindAscii, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F" "1234Rest\n", "", "Rest"},
+      {1, kKindWord, "M\xC3\xBCller", "", "M\xC3\xBCller"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MakeDocumentTitle(c.mode, c.kind, bytes(c.firstLine), "BRIEF.TXT", march5, c.comment), c.expected)
         << "mode " << c.mode << " kind " << c.kind << " line " << c.firstLine;
   }
+  EXPECT_EQ(MakeDocumentTitle(1, kKindAscii, bytes("M\xC3\xBCller"), "BRIEF.TXT", march5, "", false),
+            "M\xC3\xBCller")
+      << "with UTF-8 lines off the bytes stand as code page 437";
+}
+
+// A file known by an alias gets a default title that begins with its host
+// name, so a list of Linux files stays readable.
+TEST(AddTextsTitle, DefaultTitleBeginsWithTheHostNameOfAnAlias) {
+  struct Case {
+    const char* fileName;
+    const char* hostName;
+    const char* titleName;
+  };
+  const Case cases[] = {
+      {"BRIEF.TXT", "brief.txt", "BRIEF.TXT"},  // an 8.3 name: as stored
+      {"BRIEF.TXT", "BRIEF.TXT", "BRIEF.TXT"},
+      {"BEW~79DD.TXT", "bewerbung_schmidt.txt", "bewerbung_schmidt.t"},
+      {"ARG~1234.TXT", "\xC3\x84rger im B\xC3\xBCro.txt", "\x8Erger im B\x81ro.txt"},
+      {"NOT~0001.MD", "", "NOT~0001.MD"},  // no host name known: the alias
+  };
+  for (const Case& c : cases) EXPECT_EQ(DefaultTitleName(c.fileName, c.hostName), c.titleName) << c.hostName;
+  const uint16_t march5 = (10 << 9) | (3 << 5) | 5;
+  EXPECT_EQ(MakeDocumentTitle(0, kKindAscii, {}, DefaultTitleName("BEW~79DD.TXT", "bewerbung_schmidt.txt"), march5,
+                              "Akte 7"),
+            "bewerbung_schmidt.t (05.03.1990)   Akte 7");
+}
+
+// The documents (by number) each word of the index names.
+std::map<std::string, std::vector<uint16_t>> WordsOf(Dos& dos) { return test::IndexWords(dos, kBase); }
+
+// The same German text as UTF-8 and as code page 437 in one database: the
+// same words and, from their first lines, the same titles; both files come
+// back byte for byte. A character without a code page 437 form separates
+// words. With UTF-8 lines off the UTF-8 bytes are taken as code page 437.
+TEST(AddTexts, Utf8AndCodePage437TextsGiveTheSameWordsAndTitles) {
+  TestSystem sys("{ENTER}{ENTER}{ENTER}");
+  AddRun run(sys);
+  run.File("ERST.TXT", CrLf({"Erster"}));
+  ASSERT_TRUE(run.Add({"ERST.TXT"}, true).added);
+  const std::string prefix = sys.root + "/ARCHIV.$MX";  // name display mode 1: titles from first lines
+  std::string table = test::ReadHostFile(prefix);
+  table[1] = static_cast<char>((table[1] & 0x80) | 1);
+  test::WriteHostFile(prefix, table);
+
+  const std::string utf8 =
+      "Sehr geehrte Frau M\xC3\xBCller,\n\xC3\x84rger \xC3\xBC" "ber die Stra\xC3\x9F" "e und na\xC3\xAF" "ve Pl\xC3\xA4ne.\n";
+  const std::string cp437 = "Sehr geehrte Frau M\x81ller,\n\x8Erger \x81" "ber die Stra\xE1" "e und na\x8Bve Pl\x84ne.\n";
+  const std::string signs = "Preis: 20\xE2\x82\xAC, gut\xF0\x9F\x98\x80" "ok\n";
+  run.File("UTF8.TXT", utf8);
+  run.File("CP437.TXT", cp437);
+  run.File("ZEICHEN.TXT", signs);
+  ASSERT_TRUE(run.Add({"UTF8.TXT", "CP437.TXT", "ZEICHEN.TXT"}, false).added);
+  EXPECT_EQ(run.Violations(), "");
+
+  const auto catalog = run.Catalog();
+  ASSERT_EQ(catalog.size(), 4u);
+  EXPECT_EQ(catalog[1].title, "Sehr geehrte Frau M\x81ller,");
+  EXPECT_EQ(catalog[2].title, catalog[1].title);
+  EXPECT_EQ(test::ExportedSource(*sys.dos, kBase, catalog[1]), utf8);
+  EXPECT_EQ(test::ExportedSource(*sys.dos, kBase, catalog[2]), cp437);
+  EXPECT_EQ(test::ExportedSource(*sys.dos, kBase, catalog[3]), signs);
+
+  std::set<std::string> ofUtf8;
+  std::set<std::string> ofCp437;
+  std::set<std::string> ofSigns;
+  for (const auto& [word, documents] : WordsOf(*sys.dos)) {
+    for (const uint16_t d : documents) (d == 1 ? ofUtf8 : d == 2 ? ofCp437 : ofSigns).insert(word);
+  }
+  EXPECT_EQ(ofUtf8, ofCp437);
+  for (const char* word : {"m\x81ller", "\x84rger", "\x81" "ber", "stra\xE1" "e", "na\x8Bve", "pl\x84ne"})
+    EXPECT_TRUE(ofUtf8.count(word)) << word;
+  for (const char* word : {"preis", "20", "gut", "ok", "erster"}) EXPECT_TRUE(ofSigns.count(word)) << word;
+
+  // The same UTF-8 file in a database made with the rule off.
+  sys.system->utf8Lines = false;
+  const std::string other = "C:\\ROH";
+  test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile({"C:\\UTF8.TXT"}));
+  ASSERT_TRUE(RunAddTexts(sys.Scr(), *sys.system, AddTextsRequest{other, true, ""}).added);
+  const auto raw = test::IndexWords(*sys.dos, other);
+  EXPECT_TRUE(raw.count("stra")) << "\xC3\x9F is no letter as code page 437";
+  EXPECT_FALSE(raw.count("stra\xE1" "e"));
+  EXPECT_EQ(test::ReadCatalog(*sys.dos, other)[0].title, "UTF8.TXT            (01.06.1991)");
 }
 
 // The titles made in a run: BRIEF.TXT of 5 March 1990 with the comment
