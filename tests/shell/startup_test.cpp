@@ -97,6 +97,28 @@ TEST(StartupRefusals, PrinterDriver) {
   EXPECT_EQ(run.exitCode, 0);
 }
 
+// An installed copy keeps its printer description beside itself: started
+// in a directory without one, the program takes that one; one in the
+// current directory comes first.
+TEST(StartupPrinterDriver, BesideTheProgramWhenTheCurrentDirectoryHasNone) {
+  Station s;
+  fs::remove(s.work + "/STANDARD.PRT");
+  const std::string programDir = s.root + "/PROGRAMM";
+  fs::create_directories(programDir);
+  fs::copy_file(BVX_BINARY, programDir + "/BELVOX.EXE");
+  WriteStandardPrt(programDir);
+  ProgramOptions o = s.Options();
+  o.executable = programDir + "/BELVOX.EXE";
+  const ProgramRun run = RunBelvox(o);
+  EXPECT_EQ(run.output, "");
+  const DumpFile dumps = ParseDumps(run.dumps);
+  ASSERT_FALSE(dumps.screens.empty()) << run.output;
+  EXPECT_EQ(dumps.screens[0].Text(1, 2, 6), "BELVOX");
+
+  std::ofstream(s.work + "/STANDARD.PRT", std::ios::binary) << "x";
+  EXPECT_EQ(RunBelvox(o).output, "*** Druckertreiber STANDARD.PRT ist fehlerhaft ***\n");
+}
+
 TEST(StartupRefusals, CommandLineDatabaseWithoutTextStore) {
   Station s;
   ProgramOptions o = s.Options();
