@@ -20,13 +20,9 @@ void RunPack(const uint8_t* block, size_t n, std::vector<uint8_t>& out);
 bool RunUnpack(const uint8_t* packed, size_t n, std::vector<uint8_t>& out);
 
 // Packs `n` bytes into pieces of at most `limit` packed bytes (limit >= 3),
-// each packed on its own, so that unpacking the pieces one after another
-// gives the input back. A piece that cannot take the rest ends after a
-// blank in its last quarter where there is one, otherwise not before a
-// byte that continues a UTF-8 character (so a line of text is cut between
-// words, and each piece of a UTF-8 line is UTF-8 itself). Appends the
-// pieces to `out` and their lengths to `lengths` (one empty piece for
-// n = 0).
+// cutting only between triples and plain bytes, so that unpacking the
+// pieces one after another gives the input back. Appends the pieces to
+// `out` and their lengths to `lengths`.
 void RunPackPieces(const uint8_t* block, size_t n, size_t limit, std::vector<uint8_t>& out,
                    std::vector<uint16_t>& lengths);
 

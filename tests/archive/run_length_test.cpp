@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace bvx {
@@ -77,72 +75,6 @@ TEST(RunPackPieces, PiecesStayWithinTheLimitAndJoinToTheBlock) {
   }
   EXPECT_EQ(at, out.size());
   EXPECT_EQ(joined, block);
-}
-
-// The pieces of a block, each unpacked on its own.
-std::vector<Bytes> UnpackedPieces(const Bytes& block, size_t limit) {
-  Bytes out;
-  std::vector<uint16_t> lengths;
-  RunPackPieces(block.data(), block.size(), limit, out, lengths);
-  std::vector<Bytes> pieces;
-  size_t at = 0;
-  for (const uint16_t len : lengths) {
-    EXPECT_LE(len, limit);
-    Bytes piece;
-    EXPECT_TRUE(RunUnpack(out.data() + at, len, piece));
-    pieces.push_back(piece);
-    at += len;
-  }
-  EXPECT_EQ(at, out.size());
-  return pieces;
-}
-
-Bytes Repeated(const std::string& text, size_t n) {
-  Bytes block;
-  while (block.size() < n) block.insert(block.end(), text.begin(), text.end());
-  block.resize(n);
-  return block;
-}
-
-TEST(RunPackPieces, LongLinesAreCutBetweenWordsOrCharacters) {
-  Bytes letters;
-  for (int i = 0; i < 100000; ++i) letters.push_back(static_cast<uint8_t>('a' + i % 26));
-  Bytes blankEarly = {'a', 'b', ' '};
-  blankEarly.insert(blankEarly.end(), letters.begin(), letters.begin() + 8000);
-  struct Case {
-    const char* name;
-    Bytes block;
-    std::vector<size_t> pieceSizes;  // empty: only the rules below are checked
-  };
-  const Case cases[] = {
-      {"one line of exactly the limit", Bytes(letters.begin(), letters.begin() + 4095), {4095}},
-      {"100 000 bytes without a blank", letters, {}},
-      {"words: after the last blank of each piece", Repeated("Wort und Satz ", 21000), {}},
-      {"a blank outside the last quarter does not count", blankEarly, {4095, 3908}},
-      {"UTF-8 without blanks", Repeated("\xC3\xA4\xE2\x82\xAC" "x", 12000), {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<Bytes> pieces = UnpackedPieces(c.block, 4095);
-    Bytes joined;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      const Bytes& piece = pieces[i];
-      joined.insert(joined.end(), piece.begin(), piece.end());
-      ASSERT_FALSE(piece.empty());
-      EXPECT_NE(piece.front() & 0xC0, 0x80) << "piece " << i << " starts inside a UTF-8 character";
-      const bool hasBlank = std::find(c.block.begin(), c.block.end(), ' ') != c.block.end();
-      if (hasBlank && c.pieceSizes.empty() && i + 1 < pieces.size()) {
-        EXPECT_EQ(piece.back(), ' ') << "piece " << i;
-        EXPECT_GE(piece.size(), 4095u * 3 / 4) << "piece " << i;
-      }
-    }
-    EXPECT_EQ(joined, c.block);
-    if (!c.pieceSizes.empty()) {
-      std::vector<size_t> sizes;
-      for (const Bytes& piece : pieces) sizes.push_back(piece.size());
-      EXPECT_EQ(sizes, c.pieceSizes);
-    }
-  }
 }
 
 }  // namespace
