@@ -24,6 +24,7 @@
 #include "indexer/index_log.h"
 #include "indexer/index_run.h"
 #include "indexer/kind_detection.h"
+#include "indexer/long_line.h"
 #include "indexer/pending_index.h"
 #include "indexer/plain_text.h"
 #include "indexer/source_reader.h"
@@ -249,6 +250,9 @@ class AddTextsRun {
   DocumentCheck CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord);
   // The second pass: the document's text, words and catalog record.
   Status StoreDocument(int handle, int kind, uint16_t typeWord, std::string_view titleName, CatalogRecord& record);
+  // Appends one line's record(s); a line of an ASCII document too long for
+  // one record goes in as its pieces (long_line.h). False after a failure.
+  bool StoreLine(int kind, std::span<const uint8_t> line);
   // What a default title begins with (DefaultTitleName) for the file at `path`.
   std::string TitleName(const std::string& path, const std::string& fileName);
   void FinishList();
@@ -462,6 +466,17 @@ Status AddTextsRun::AddDocument(const std::string& path) {
   return StoreDocument(file.Get(), detected.kind, typeWord, TitleName(path, fileName), record);
 }
 
+bool AddTextsRun::StoreLine(int kind, std::span<const uint8_t> line) {
+  if (kind != kKindAscii || line.size() <= SourceReader::kMaxAsciiLine)
+    return writer_->AddLine(line.data(), line.size()) > 0;
+  size_t at = 0;
+  for (const size_t length : LongLinePieces(line)) {
+    if (writer_->AddLine(line.data() + at, length) == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 std::string AddTextsRun::TitleName(const std::string& path, const std::string& fileName) {
   std::string hostPath;
   if (dos_.Host().ResolvePath(path, true, hostPath) < 0) return fileName;
@@ -470,10 +485,10 @@ std::string AddTextsRun::TitleName(const std::string& path, const std::string& f
 
 // Reads the whole document before anything is stored: it finds documents
 // to skip or refuse and read errors, and whether six-bit packing gives
-// every line back exactly in one record. Where it does not (ASCII lines
-// without CR LF or longer than 4096 bytes, a dBase record with CR LF
-// inside), the document is stored run-length packed, which keeps its bytes
-// and spreads a long line over records that end between words.
+// every line back exactly. Where it does not (ASCII lines without CR LF, a
+// dBase record with CR LF inside), and for an ASCII document with a line
+// over 4096 bytes, the document is stored run-length packed, which keeps
+// its bytes; a long line goes in as pieces that end between words.
 DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord) {
   SourceReader reader(dos_, handle, detected.kind);
   const HeaderStatus header = reader.ReadHeader();
@@ -524,7 +539,7 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, std::
   while (status.ok() && reader.NextLine() == LineStatus::kLine) {
     const auto bytes = reader.Line();
     if (lines == 0) firstLine_.assign(bytes.begin(), bytes.end());
-    if (writer_->AddLine(bytes.data(), bytes.size()) == 0) {
+    if (!StoreLine(kind, bytes)) {
       status = writer_->status();
       break;
     }

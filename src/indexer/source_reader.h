@@ -47,7 +47,7 @@ class SourceReader {
  public:
   // An ASCII line is read whole, however long; one longer than this does
   // not fit one line record, so its document is stored run-length packed
-  // and the line spread over several records.
+  // and the line in pieces (long_line.h).
   static constexpr uint32_t kMaxAsciiLine = 4096;
   // A TARVO line is stored as it is, length bytes included, and a line
   // record body holds at most this many bytes together with the 3-byte

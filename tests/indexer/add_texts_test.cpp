@@ -429,9 +429,10 @@ std::vector<std::string> StoredPieces(Dos& dos, const CatalogRecord& record) {
 }
 
 // Lines over 4096 bytes no longer stop the run: their document is stored
-// run-length packed, the line spread over records that end after a blank
-// where one lies near their end; export gives every file back and every
-// word is found. A line of exactly 4096 bytes with CR LF stays six-bit.
+// run-length packed, the line in pieces of at most 2047 bytes that end
+// after a blank where one lies near their end; export gives every file
+// back and every word is found. A line of exactly 4096 bytes with CR LF
+// stays six-bit, in one line.
 TEST(AddTexts, LongLinesAreStoredInPiecesBetweenWords) {
   TestSystem sys("{ENTER}");
   AddRun run(sys);
@@ -469,13 +470,14 @@ TEST(AddTexts, LongLinesAreStoredInPiecesBetweenWords) {
   }
 
   const std::vector<std::string> pieces = StoredPieces(*sys.dos, catalog[1]);
-  ASSERT_GE(pieces.size(), 7u);  // 21 000 bytes in pieces of at most 4095, then two more lines
+  ASSERT_GE(pieces.size(), 13u);  // 21 000 bytes in pieces of at most 2047, then two more lines
   EXPECT_EQ(catalog[1].lineCount, pieces.size());
   for (size_t i = 0; i + 3 < pieces.size(); ++i) {
+    EXPECT_LE(pieces[i].size(), 2047u) << "piece " << i;
     EXPECT_EQ(pieces[i].back(), ' ') << "piece " << i;
-    EXPECT_GE(pieces[i].size(), 3000u) << "piece " << i;
+    EXPECT_GE(pieces[i].size(), 1535u) << "piece " << i;
   }
-  EXPECT_EQ(StoredPieces(*sys.dos, catalog[2]).size(), 26u);  // 100 001 bytes, 4095 a record, and ""
+  EXPECT_EQ(StoredPieces(*sys.dos, catalog[2]).size(), 50u);  // 100 001 bytes, 2047 a piece, and ""
   EXPECT_EQ(StoredPieces(*sys.dos, catalog[3]).size(), 2u);
 
   const auto index = test::IndexWords(*sys.dos, kBase);

@@ -156,8 +156,25 @@ TEST_F(LinuxTexts, EveryDocumentIsShownReadably) {
       EXPECT_EQ(text, cases[i].rows[row]);
     }
   }
-  // The paragraph's pieces are lines of their own: more lines than the file has.
-  EXPECT_EQ(dumps.screens[4].Text(20, 59, 17).substr(10), "     7 ") << dumps.screens[4].Row(20);
+  // The paragraph's pieces are lines of their own: 11 pieces and the empty
+  // line after the last line feed.
+  EXPECT_EQ(dumps.screens[4].Text(20, 59, 17).substr(10), "    12 ") << dumps.screens[4].Row(20);
+}
+
+// A hit at the very end of the paragraph line: F3 goes to its piece and
+// shows it marked.
+TEST_F(LinuxTexts, HitsAtTheEndOfALongLineAreReached) {
+  AddTheTexts();
+  const ProgramRun run = Run("Schlusswort{ENTER}{ENTER}{F3}{DUMP}", {"ARCHIV"});
+  const DumpFile dumps = ParseDumps(run.dumps);
+  ASSERT_FALSE(dumps.screens.empty());
+  EXPECT_EQ(std::count(dumps.events.begin(), dumps.events.end(), "=== tone error"), 0);
+  const ScreenDump& viewer = dumps.screens[0];
+  int marker = -1;
+  for (int row = 4; row <= 19; ++row)
+    if (viewer.Text(row, 0, 1) == "►") marker = row;
+  ASSERT_GE(marker, 4) << viewer.Row(20);
+  EXPECT_NE(viewer.Text(marker, 1, 78).find("Schlusswort"), std::string::npos) << viewer.Row(marker);
 }
 
 TEST_F(LinuxTexts, EveryDocumentIsExportedByteForByte) {
