@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ class LinuxTexts : public ::testing::Test {
     o.keys = keys;
     o.arguments = std::move(arguments);
     o.environment["BVX_DRIVES"] = "C=" + home;
+    o.environment["BVX_UTF8"] = utf8Setting;
     return RunBelvox(o);
   }
 
@@ -89,6 +91,7 @@ class LinuxTexts : public ::testing::Test {
   }
 
   std::string home;
+  std::optional<std::string> utf8Setting;  // BVX_UTF8; unset by default
 };
 
 // The hit list rows of a dump, from column 2, trailing blanks cut.
@@ -191,6 +194,21 @@ TEST_F(LinuxTexts, EveryDocumentIsExportedByteForByte) {
   std::sort(sources.begin(), sources.end());
   EXPECT_EQ(exported.size(), sources.size());
   EXPECT_TRUE(exported == sources) << "an exported file differs from its source";
+}
+
+// BVX_UTF8=0: every line is code page 437, so the UTF-8 bytes of «Müller»
+// are no letters and the word is not in the index; the code page 437 file
+// is found as before.
+TEST_F(LinuxTexts, WithBvxUtf8OffUtf8BytesAreCodePage437) {
+  utf8Setting = "0";
+  AddTheTexts();
+  const ProgramRun run = Run("Größe{ENTER}{DUMP}{ESC}{CTRL-ENTER}Müller{ENTER}{DUMP}", {"ARCHIV"});
+  const DumpFile dumps = ParseDumps(run.dumps);
+  ASSERT_GE(dumps.screens.size(), 2u);
+  const std::vector<std::string> found = HitRows(dumps.screens[0]);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].rfind("alt_cp437.txt", 0), 0u);
+  EXPECT_EQ(dumps.screens[1].Text(22, 13, 36), "Markierte(s) Wort(e) nicht gefunden.");
 }
 
 }  // namespace
