@@ -6,10 +6,10 @@
 // The database is changed only as a whole, through one change of its
 // journal (archive/database_change.h): documents are appended, the new word
 // index, prefix table and order files are written as staged files, and the
-// commit puts them in place. A failure anywhere (a full disk, a line over
-// 4096 bytes, an interrupting signal) undoes the change, and a crash or
-// power cut is undone or completed by the next start; a new database
-// disappears again.
+// commit puts them in place. A failure anywhere (a full disk, a file that
+// changes while it is read, an interrupting signal) undoes the change, and
+// a crash or power cut is undone or completed by the next start; a new
+// database disappears again.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ struct AddTextsRequest {
 };
 
 struct AddTextsResult {
-  int error = 0;                // 0, 1 after a line overflow, 99 after a write error
+  int error = 0;                // 0, or 99 after a write or read failure
   bool refused = false;         // another run uses this directory or database; nothing was done
   bool added = false;           // the final message said the texts were added
   uint32_t documentsAdded = 0;  // catalog records written (and kept)
