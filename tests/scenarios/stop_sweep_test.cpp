@@ -19,6 +19,8 @@
 #include "indexer/add_texts_support.h"
 #include "screen/test_system.h"
 #include "shell/rename.h"
+#include "support/run_program.h"
+#include "support/screen_dump.h"
 
 namespace bvx {
 namespace {
@@ -220,6 +222,36 @@ TEST_F(StopSweep, Renaming) {
     Sweep(before, [&](uint64_t n) { sys_.faults->PowerCutAt(sync, n, sys_.root); }, rename, check, next);
   EXPECT_GT(befores, 0);
   EXPECT_GT(afters, 0);
+}
+
+// The real program started from the command line on a database whose
+// adding run was stopped after its commit point, one new file in its
+// place: the query finds the run's documents, and nothing of the change is
+// left.
+TEST_F(StopSweep, TheCommandLineQueryCompletesAStoppedChange) {
+  ASSERT_TRUE(Add(kBase, {"ALT.TXT"}, true).added);
+  const test::ChildEnd end = test::RunInChild([&] {
+    sys_.faults->CrashAt(FileOp::kReplace, 2);
+    Add(kBase, {"BRIEF.TXT", "NOTIZ.TXT"}, false);
+  });
+  ASSERT_TRUE(end.crashed);
+  ASSERT_TRUE(std::filesystem::exists(sys_.root + "/ARCHIV.$JR"));
+  test::WriteStandardPrt(sys_.root);
+  test::ProgramOptions o;
+  o.workDir = sys_.root;
+  o.arguments = {"ARCHIV"};
+  o.keys = "{F3}{DUMP}";
+  o.environment["BVX_DRIVES"] = "C=" + sys_.root;
+  const test::ProgramRun run = test::RunBelvox(o);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const test::DumpFile dumps = test::ParseDumps(run.dumps);
+  ASSERT_FALSE(dumps.screens.empty());
+  EXPECT_EQ(dumps.screens[0].Text(20, 59, 17), "      1 /      3 ");
+  for (const auto& [name, bytes] : test::DirectoryBytes(sys_.root)) {
+    EXPECT_NE(name, "ARCHIV.$JR");
+    EXPECT_NE(name.rfind("ARCHIV.#", 0), 0u) << name;
+  }
+  EXPECT_EQ(test::Violations(*sys_.dos, kBase), "");
 }
 
 }  // namespace
