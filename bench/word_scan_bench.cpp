@@ -21,7 +21,7 @@
 #include "corpus_generator.h"
 #include "platform/host_files.h"
 #include "platform/scripted_console.h"
-#include "query/query_driver.h"
+#include "query/query_start.h"
 #include "query/query_state.h"
 #include "query/word_characters.h"
 #include "query/word_scan.h"
@@ -100,6 +100,7 @@ struct Corpus {
     PutLe32(&prefix[prefix.size() - 4], static_cast<uint32_t>(words.size()));
     std::vector<uint8_t> mx = {static_cast<uint8_t>(0x80 | longest), 0, 0, 0, 0, 0};
     PutLe32(mx.data() + 2, static_cast<uint32_t>(words.size()));
+    mx.reserve(mx.size() + prefix.size());
     mx.insert(mx.end(), prefix.begin(), prefix.end());
 
     const auto file = [&](const char* ext) { return dir / (std::string("BENCH.") + ext); };
@@ -120,7 +121,7 @@ struct Corpus {
     memory.resize(640000);
     system->work = WorkMemory{memory.data(), static_cast<int32_t>(memory.size())};
     state = std::make_unique<QueryState>(*screen, *system, "C:\\BENCH");
-    opened = query_detail::OpenQueryDatabase(*state);
+    opened = OpenQueryDatabase(*state);
   }
   ~Corpus() {
     state.reset();

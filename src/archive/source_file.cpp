@@ -7,6 +7,7 @@
 #include "archive/document_kind.h"
 #include "archive/document_reader.h"
 #include "archive/file_replace.h"
+#include "archive/file_set.h"
 #include "archive/line_coding.h"
 #include "dos/dos.h"
 #include "platform/dos_names.h"
@@ -42,15 +43,43 @@ void WriteDbaseRecord(const std::vector<uint8_t>& line, const std::vector<size_t
   }
 }
 
-// A work name beside `path`: its name with the extension replaced.
-std::string Beside(std::string_view path, std::string_view extension) {
-  const size_t slash = path.find_last_of("\\:");
-  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-  const size_t dot = path.find('.', nameStart);
-  return std::string(path.substr(0, dot == std::string_view::npos ? path.size() : dot)) + std::string(extension);
+// The absolute upper-case DOS form of a directory without trailing
+// backslash: "C:" for the root of C, "C:\\A\\B" below it.
+std::string AbsoluteDirectory(Dos& dos, std::string_view directory) {
+  std::string rest = platform::DosUpper(directory);
+  std::string drive;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    drive = rest.substr(0, 2);
+    rest.erase(0, 2);
+    if (!rest.empty() && rest[0] != '\\') rest.insert(0, "\\");
+  } else {
+    drive = std::string{static_cast<char>('A' + dos.CurrentDrive()), ':'};
+    if (rest.empty() || rest[0] != '\\') {
+      const std::string current = platform::DosUpper(dos.CurrentDirectory());
+      rest = (current.empty() ? "" : "\\" + current) + (rest.empty() ? "" : "\\" + rest);
+    }
+  }
+  while (!rest.empty() && rest.back() == '\\') rest.pop_back();
+  return drive + rest;
 }
 
 }  // namespace
+
+bool NamesDatabaseFile(Dos& dos, std::string_view directory, std::string_view name, std::string_view base) {
+  const size_t cut = base.find_last_of("\\:");
+  std::string_view baseDirectory;
+  std::string_view baseName = base;
+  if (cut != std::string_view::npos) {
+    // "C:NAME" and "\\NAME" keep their separator: both stand for a root.
+    baseDirectory = base.substr(0, cut == 0 || base[cut] == ':' ? cut + 1 : cut);
+    baseName = base.substr(cut + 1);
+  }
+  if (AbsoluteDirectory(dos, directory) != AbsoluteDirectory(dos, baseDirectory)) return false;
+  const std::string upperName = platform::DosUpper(name);
+  for (const DbFile file : kRenameOrder)
+    if (upperName == platform::DosUpper(DatabaseFileName(baseName, file))) return true;
+  return false;
+}
 
 Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
                            FileWriter& out) {
@@ -93,22 +122,19 @@ bool IsPlainFileName(std::string_view name) {
 
 Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
                        std::string_view targetPath, bool storedTime) {
-  const std::string fresh = Beside(targetPath, ".$$E");
-  const int handle = dos.Create(fresh);
-  if (handle < 0) return Status::OpenFailed(dos.LastError());
-
-  FileWriter out(dos, handle);
+  ReplacingFile file(dos, std::string(targetPath));
+  if (Status s = file.Create(); !s.ok()) return s;
+  FileWriter out(dos, file.handle());
   Status status = WriteSourceDocument(dos, textHandle, indexHandle, record, out);
   if (status.ok()) status = out.Flush();
-  if (status.ok() && storedTime && dos.SetFileTime(handle, record.fileTime, record.fileDate) != 0)
+  // A stored stamp that names no time (month 0, a damaged record) cannot be
+  // given to the file; the document itself is whole, so it keeps the time
+  // of writing rather than being lost.
+  if (status.ok() && storedTime && dos.SetFileTime(file.handle(), record.fileTime, record.fileDate) != 0 &&
+      dos.LastError() != kDosInvalidFunction)
     status = Status::WriteFailed(dos.LastError());
-  // A failed close may lose what the host still buffered: it counts as a write error.
-  if (dos.Close(handle) != 0 && status.ok()) status = Status::WriteFailed(dos.LastError());
-  if (!status.ok()) {
-    dos.Delete(fresh);
-    return status;
-  }
-  return ReplaceFile(dos, fresh, targetPath, Beside(targetPath, ".$$A"));
+  if (!status.ok()) return status;  // the work file goes with `file`
+  return file.Commit();
 }
 
 }  // namespace bvx

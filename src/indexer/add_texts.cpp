@@ -12,6 +12,7 @@
 
 #include "archive/catalog.h"
 #include "archive/catalog_record.h"
+#include "archive/database_change.h"
 #include "archive/database_header.h"
 #include "archive/file_handle.h"
 #include "archive/file_set.h"
@@ -26,11 +27,13 @@
 #include "indexer/index_log.h"
 #include "indexer/index_run.h"
 #include "indexer/kind_detection.h"
-#include "indexer/pending_index.h"
+#include "indexer/long_line.h"
 #include "indexer/plain_text.h"
 #include "indexer/source_reader.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
 #include "platform/program_exit.h"
 #include "platform/run_lock.h"
 #include "platform/signals.h"
@@ -67,6 +70,7 @@ struct Texts {
   std::string busy = platform::Cp437("In diesem Verzeichnis läuft schon ein Hinzufügen von Texten!");
   std::string workBusy = platform::Cp437("Im Arbeitsverzeichnis (BVX_TEMP) läuft schon ein Hinzufügen von Texten!");
   std::string noDatabase = platform::Cp437("Datenbankdateien können nicht geöffnet werden!");
+  std::string changing = platform::Cp437("Die Textdatenbank wird schon von einem anderen Programm geändert!");
   std::string listUnreadable = platform::Cp437("*** Liste der gewählten Dateien nicht lesbar ***");
 };
 
@@ -113,82 +117,47 @@ std::string DuplicateKey(const CatalogRecord& record) {
   return key;
 }
 
-// Everything needed to put the database back as it was before the run,
-// from the run's error path and from the program's clean-up alike.
+// What the run has to give back when it ends without adding anything:
+// from its own failure path and from the program's clean-up alike.
 struct RunUndo {
   Dos* dos = nullptr;
-  std::string base;
-  bool newDatabase = false;
-  bool documentFilesChanged = false;  // catalog, text store or line index may have grown
-  uint32_t catalogSize = 0, textSize = 0, indexSize = 0;
-  PendingIndex* pending = nullptr;   // the index steps' undo, once they ran
-  std::array<bool, 2> orderSaved = {false, false};  // $DS, $DN copied aside
-  bool orderStarted = false;
+  DatabaseChange* change = nullptr;       // the database's change, undone before its commit
   platform::RunLock* lock = nullptr;      // released by the clean-up when the program ends at the question
   platform::RunLock* workLock = nullptr;  // likewise
 };
 
-constexpr std::array<DbFile, 2> kOrderFiles = {DbFile::kTitleOrder, DbFile::kNameOrder};
-
-std::string AsideName(const std::string& base, DbFile file) {
-  return base + ".~" + std::string(Extension(file).substr(1));
-}
-
-// Cuts `path` back to `size` bytes. A failure leaves the file as it is:
-// while the run is being put back there is nothing better to do.
-void CutFile(Dos& dos, const std::string& path, uint32_t size) {
-  FileHandle file(dos);
-  if (!file.Open(path, kOpenReadWrite).ok()) return;
-  if (dos.Seek(file.Get(), static_cast<int32_t>(size), kSeekStart) == static_cast<int32_t>(size))
-    dos.Write(file.Get(), nullptr, 0);
-}
+constexpr std::array<DbFile, 3> kAppendedFiles = {DbFile::kCatalog, DbFile::kTextStore, DbFile::kLineIndex};
+// The files a run replaces, $DN last: a new database is listed only once
+// everything else has its name.
+constexpr std::array<TargetFile, 6> kReplacedFiles = {{{DbFile::kWordRecords, TargetAction::kReplace},
+                                                       {DbFile::kReferences, TargetAction::kReplace},
+                                                       {DbFile::kWordTexts, TargetAction::kReplace},
+                                                       {DbFile::kPrefixTable, TargetAction::kReplace},
+                                                       {DbFile::kTitleOrder, TargetAction::kReplace},
+                                                       {DbFile::kNameOrder, TargetAction::kReplace}}};
 
 void DeleteRunWorkFiles(Dos& dos) {
   for (int bucket = 1; bucket <= kBucketCount; ++bucket) dos.Delete(BucketFileName(bucket));
   for (int run = 1; run <= kMaxRunFiles + 1; ++run) dos.Delete(RunFileName(run));
   dos.Delete(kSortedWordsFile);
   dos.Delete(kCondensedWordsFile);
-  for (std::string_view name : {kPartialRecords, kPartialTexts, kPartialReferences, kMergedRecords, kMergedTexts,
-                                kMergedReferences})
-    dos.Delete(dos.WorkPath(name));
+  for (std::string_view name : {kPartialRecords, kPartialTexts, kPartialReferences}) dos.Delete(dos.WorkPath(name));
   dos.Delete(dos.WorkPath(kOrderWorkFile));
   dos.Delete(kAddTextsSelectionFile);
 }
 
-// Puts the database back; the work files of the run are deleted.
+// Puts the database back (the change undone, a new database gone); the
+// work files of the run are deleted.
 void UndoRun(RunUndo& undo) {
-  Dos& dos = *undo.dos;
-  DeleteRunWorkFiles(dos);
-  if (undo.pending != nullptr) undo.pending->Rollback();
-  if (undo.newDatabase) {
-    DeleteFileSet(dos, undo.base);
-  } else {
-    if (undo.documentFilesChanged) {
-      CutFile(dos, DatabaseFileName(undo.base, DbFile::kCatalog), undo.catalogSize);
-      CutFile(dos, DatabaseFileName(undo.base, DbFile::kTextStore), undo.textSize);
-      CutFile(dos, DatabaseFileName(undo.base, DbFile::kLineIndex), undo.indexSize);
-    }
-    for (size_t i = 0; i < kOrderFiles.size(); ++i) {
-      if (!undo.orderSaved[i]) continue;
-      const std::string target = DatabaseFileName(undo.base, kOrderFiles[i]);
-      const std::string aside = AsideName(undo.base, kOrderFiles[i]);
-      if (undo.orderStarted) {
-        dos.Delete(target);
-        dos.Rename(aside, target);
-      } else {
-        dos.Delete(aside);
-      }
-    }
-  }
-  undo.pending = nullptr;
-  undo.orderSaved = {false, false};
-  undo.documentFilesChanged = false;
+  DeleteRunWorkFiles(*undo.dos);
+  if (undo.change != nullptr) undo.change->Abandon();
 }
 
 // The whole put-back, locks included: what must run first when the program
 // ends while the run waits for a key.
 void UndoRunAndRelease(RunUndo& undo) {
   UndoRun(undo);
+  if (undo.change != nullptr) undo.change->Unlock();
   if (undo.lock != nullptr) undo.lock->Release();
   if (undo.workLock != nullptr) undo.workLock->Release();
 }
@@ -237,22 +206,17 @@ class RunSignals {
 
 // What the first pass decided about a document.
 enum class DocumentCheck {
-  kStore,         // store it (with the type word the pass chose)
-  kSkip,          // skipped with its message; the run goes on
-  kLineOverflow,  // an ASCII line over 4096 bytes: the run stops
+  kStore,  // store it (with the type word the pass chose)
+  kSkip,   // skipped with its message; the run goes on
 };
 
-// The run-wide code the screen's messages follow: 0, 1 after a line
-// overflow, 99 after any other failure.
-int RunErrorCode(const Status& status) {
-  if (status.ok()) return 0;
-  return status.code() == StatusCode::kLineOverflow ? 1 : 99;
-}
+// The run-wide code the screen's messages follow: 0, or 99 after a failure.
+int RunErrorCode(const Status& status) { return status.ok() ? 0 : 99; }
 
 // Failures reported as "Schreibfehler, oder der Plattenplatz reicht nicht!".
 // An interrupted run shows nothing: the program ends.
 bool ShowsWriteError(const Status& status) {
-  return RunErrorCode(status) == 99 && status.code() != StatusCode::kInterrupted;
+  return !status.ok() && status.code() != StatusCode::kInterrupted;
 }
 
 class AddTextsRun {
@@ -274,7 +238,13 @@ class AddTextsRun {
   // run-length packing.
   DocumentCheck CheckDocument(ByteReader& bytes, const DetectedKind& detected, uint16_t& typeWord);
   // The second pass: the document's text, words and catalog record.
-  Status StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord, CatalogRecord& record);
+  Status StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord, std::string_view titleName,
+                       CatalogRecord& record);
+  // Appends one line's record(s); a line of an ASCII document too long for
+  // one record goes in as its pieces (long_line.h). False after a failure.
+  bool StoreLine(int kind, std::span<const uint8_t> line);
+  // What a default title begins with (DefaultTitleName) for the file at `path`.
+  std::string TitleName(const std::string& path, const std::string& fileName);
   void FinishList();
   void IndexSteps();
   Status BuildOrderFiles();
@@ -296,6 +266,7 @@ class AddTextsRun {
   Status status_;  // the run's first failure; each later step runs only while it is Ok
   RunUndo undo_;
   std::optional<RunSignals> signals_;
+  std::optional<DatabaseChange> ownChange_;  // when the caller holds none
 
   DatabaseHeader header_{0, 0, 0};
   FileHandle catalog_{dos_};
@@ -325,6 +296,24 @@ AddTextsResult AddTextsRun::Run() {
   else if (!lock.Holds(dos_.Host(), workLockName) &&
            workLock.Take(dos_.Host(), workLockName) == platform::RunLock::Result::kBusy)
     busy = &texts_.workBusy;
+  DatabaseChange* change = request_.change;
+  bool locked = true;
+  if (busy == nullptr && change == nullptr) {
+    change = &ownChange_.emplace(dos_, base_);
+    JournalHolder holder;
+    const JournalHolder self{static_cast<uint8_t>(system_.stationNumber), platform::Cp437(platform::LoginName())};
+    const DatabaseChange::LockResult taken = change->Lock(self, holder);
+    if (taken == DatabaseChange::LockResult::kBusy) busy = &texts_.changing;
+    locked = taken == DatabaseChange::LockResult::kTaken;
+  }
+  if (busy == nullptr && !locked) {
+    // The journal cannot be made or read: nothing may be changed.
+    Log(texts_.noDatabase, LogMode::kEndLine);
+    dos_.Delete(kAddTextsSelectionFile);
+    result_.error = RunErrorCode(Status::WriteFailed());
+    view_.Finish(texts_.notAdded);
+    return result_;
+  }
   if (busy != nullptr) {
     Log(*busy, LogMode::kEndLine);
     view_.ErrorTone();
@@ -334,8 +323,7 @@ AddTextsResult AddTextsRun::Run() {
   }
 
   undo_.dos = &dos_;
-  undo_.base = base_;
-  undo_.newDatabase = request_.newDatabase;
+  undo_.change = change;
   undo_.lock = &lock;
   undo_.workLock = &workLock;
   signals_.emplace(system_.exit, undo_);
@@ -361,6 +349,7 @@ AddTextsResult AddTextsRun::Run() {
     UndoRun(undo_);
   }
   signals_->Done();
+  if (ownChange_) ownChange_->Unlock();
   lock.Release();
   workLock.Release();
   // A signal that stopped the run (or came after its last check) ends the
@@ -378,6 +367,8 @@ Status AddTextsRun::Start() {
   const std::string catalogPath = DatabaseFileName(base_, DbFile::kCatalog);
   const std::string textPath = DatabaseFileName(base_, DbFile::kTextStore);
   const std::string indexPath = DatabaseFileName(base_, DbFile::kLineIndex);
+  // Before the first write: the lengths to cut back to, the files to replace.
+  if (const Status s = undo_.change->Begin(kAppendedFiles, kReplacedFiles); !s.ok()) return s;
   if (request_.newDatabase) {
     if (const Status s = CreateDocumentFiles(dos_, base_); !s.ok()) return s;
   } else {
@@ -395,9 +386,6 @@ Status AddTextsRun::Start() {
   const int64_t textSize = FileSizeOf(dos_, textStore_.Get());
   const int64_t indexSize = FileSizeOf(dos_, lineIndex_.Get());
   if (catalogSize < 0 || textSize < 0 || indexSize < 0) return Status::ReadFailed(dos_.LastError());
-  undo_.catalogSize = static_cast<uint32_t>(catalogSize);
-  undo_.textSize = static_cast<uint32_t>(textSize);
-  undo_.indexSize = static_cast<uint32_t>(indexSize);
   documents_ = static_cast<uint32_t>(catalogSize / kCatalogRecordSize);
 
   // Only the documents from before the run take part in the duplicate test.
@@ -411,9 +399,10 @@ Status AddTextsRun::Start() {
     }
   }
 
-  writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), undo_.textSize, undo_.indexSize);
+  writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), static_cast<uint32_t>(textSize),
+                  static_cast<uint32_t>(indexSize));
   appender_.emplace(dos_, catalog_.Get(), documents_);
-  words_.emplace(dos_, system_.work);
+  words_.emplace(dos_, system_.work, system_.utf8Lines);
   return words_->Create();
 }
 
@@ -480,23 +469,37 @@ Status AddTextsRun::AddDocument(const std::string& path) {
   Log(KindLogText(detected.kind));
 
   uint16_t typeWord = detected.typeWord;
-  switch (CheckDocument(bytes, detected, typeWord)) {
-    case DocumentCheck::kSkip: return Status::Ok();
-    case DocumentCheck::kLineOverflow: return Status::LineOverflow();
-    case DocumentCheck::kStore: break;
-  }
+  if (CheckDocument(bytes, detected, typeWord) == DocumentCheck::kSkip) return Status::Ok();
   if (!bytes.SeekTo(0).ok()) {
     Log(UnreadableText(), LogMode::kEndLine);
     return Status::Ok();
   }
-  return StoreDocument(bytes, detected.kind, typeWord, record);
+  return StoreDocument(bytes, detected.kind, typeWord, TitleName(path, fileName), record);
+}
+
+bool AddTextsRun::StoreLine(int kind, std::span<const uint8_t> line) {
+  if (kind != kKindAscii || line.size() <= SourceReader::kMaxAsciiLine)
+    return writer_->AddLine(line.data(), line.size()) > 0;
+  size_t at = 0;
+  for (const size_t length : LongLinePieces(line)) {
+    if (writer_->AddLine(line.data() + at, length) == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+std::string AddTextsRun::TitleName(const std::string& path, const std::string& fileName) {
+  std::string hostPath;
+  if (dos_.Host().ResolvePath(path, true, hostPath) < 0) return fileName;
+  return DefaultTitleName(fileName, std::string_view(hostPath).substr(hostPath.find_last_of('/') + 1));
 }
 
 // Reads the whole document before anything is stored: it finds documents
-// to skip or refuse, a line overflow and read errors, and whether six-bit
-// packing gives every line back exactly. Where it does not (ASCII lines
-// without CR LF, a dBase record with CR LF inside), the document is stored
-// run-length packed, which keeps its bytes.
+// to skip or refuse and read errors, and whether six-bit packing gives
+// every line back exactly. Where it does not (ASCII lines without CR LF, a
+// dBase record with CR LF inside), and for an ASCII document with a line
+// over 4096 bytes, the document is stored run-length packed, which keeps
+// its bytes; a long line goes in as pieces that end between words.
 DocumentCheck AddTextsRun::CheckDocument(ByteReader& bytes, const DetectedKind& detected, uint16_t& typeWord) {
   SourceReader reader(bytes, detected.kind);
   const HeaderStatus header = reader.ReadHeader();
@@ -510,19 +513,13 @@ DocumentCheck AddTextsRun::CheckDocument(ByteReader& bytes, const DetectedKind& 
     return DocumentCheck::kSkip;
   }
   Log("... ");
-  LineStatus status;
   bool exact = true;
-  while ((status = reader.NextLine()) == LineStatus::kLine) {
+  while (reader.NextLine() == LineStatus::kLine) {
     if (detected.kind == kKindAscii && exact) {
       const auto line = reader.Line();
-      exact = PacksExactly(line.data(), line.size(), typeWord);
+      exact = line.size() <= SourceReader::kMaxAsciiLine && PacksExactly(line.data(), line.size(), typeWord);
     }
     if (detected.kind == kKindDbase && exact) exact = !HasInnerLineEnd(reader.Line());
-  }
-  if (status == LineStatus::kOverflow) {
-    Log("", LogMode::kEndLine);
-    Log(LineOverflowText(), LogMode::kEndLine);
-    return DocumentCheck::kLineOverflow;
   }
   if (detected.kind == kKindWord) {
     uint8_t chunk[kTailChunk];
@@ -537,23 +534,22 @@ DocumentCheck AddTextsRun::CheckDocument(ByteReader& bytes, const DetectedKind& 
   return DocumentCheck::kStore;
 }
 
-Status AddTextsRun::StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord, CatalogRecord& record) {
+Status AddTextsRun::StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord, std::string_view titleName,
+                                  CatalogRecord& record) {
   SourceReader reader(bytes, kind);
   // The file changed between the two passes, or could no longer be read:
   // its words may already be in the buckets, so the run cannot go on.
   Status status = reader.ReadHeader() == HeaderStatus::kOk ? Status::Ok() : Status::ReadFailed();
-  undo_.documentFilesChanged = true;
   writer_->Begin(typeWord);
   const auto& stored = reader.StoredHeader();
   if (!stored.empty()) writer_->AddHeader(stored.data(), stored.size());
   words_->StartDocument(documents_, kind);
 
   uint32_t lines = 0;
-  LineStatus line = LineStatus::kEnd;
-  while (status.ok() && (line = reader.NextLine()) == LineStatus::kLine) {
+  while (status.ok() && reader.NextLine() == LineStatus::kLine) {
     const auto bytes = reader.Line();
     if (lines == 0) firstLine_.assign(bytes.begin(), bytes.end());
-    if (writer_->AddLine(bytes.data(), bytes.size()) == 0) {
+    if (!StoreLine(kind, bytes)) {
       status = writer_->status();
       break;
     }
@@ -569,10 +565,10 @@ Status AddTextsRun::StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord
     uint32_t n;
     while ((n = reader.ReadTail(chunk, kTailChunk)) > 0) writer_->AddTail(chunk, n);
   }
-  if (status.ok() && (reader.ReadFailed() || line == LineStatus::kOverflow)) status = Status::ReadFailed();
+  if (status.ok() && reader.ReadFailed()) status = Status::ReadFailed();
 
-  record.title = MakeDocumentTitle(header_.NameDisplayMode(), kind, firstLine_, record.fileName, record.fileDate,
-                                   request_.comment);
+  record.title = MakeDocumentTitle(header_.NameDisplayMode(), kind, firstLine_, titleName, record.fileDate,
+                                   request_.comment, system_.utf8Lines);
   if (const Status ended = writer_->End(record); status.ok()) status = ended;
   if (!status.ok()) {
     if (writer_->status().code() == StatusCode::kTooLarge) LogMessage(texts_.tooLarge);
@@ -634,24 +630,26 @@ void AddTextsRun::FinishList() {
 Status AddTextsRun::WriteEmptyIndex() {
   for (DbFile file : {DbFile::kWordRecords, DbFile::kWordTexts, DbFile::kReferences}) {
     FileHandle handle(dos_);
-    if (const Status s = handle.Create(DatabaseFileName(base_, file)); !s.ok()) return s;
+    if (const Status s = handle.Create(undo_.change->StagedName(file)); !s.ok()) return s;
     if (const Status s = handle.Close(); !s.ok()) return s;
   }
   Log(texts_.prefixTable);
   DatabaseHeader written;
-  const Status s = BuildPrefixTable(dos_, base_, 0, 0, [this](int v) { view_.Percent(v); }, written);
+  const PrefixTableFiles files{undo_.change->StagedName(DbFile::kWordRecords),
+                               undo_.change->StagedName(DbFile::kWordTexts),
+                               undo_.change->StagedName(DbFile::kPrefixTable)};
+  const Status s = BuildPrefixTable(dos_, files, 0, 0, [this](int v) { view_.Percent(v); }, written);
   Log("", LogMode::kEndLine);
   return s;
 }
 
 Status AddTextsRun::BuildOrderFiles() {
-  undo_.orderStarted = true;
+  const std::string catalog = DatabaseFileName(base_, DbFile::kCatalog);
   for (const bool title : {true, false}) {
     Log(title ? texts_.titleOrder : texts_.nameOrder);
-    const Status s = BuildOrderFile(dos_, system_.work, base_, title ? OrderKind::kTitle : OrderKind::kName,
-                                    [this](int v) {
-                                      view_.Percent(v);
-                                    });
+    const std::string output = undo_.change->StagedName(title ? DbFile::kTitleOrder : DbFile::kNameOrder);
+    const Status s = BuildOrderFile(dos_, system_.work, catalog, output, title ? OrderKind::kTitle : OrderKind::kName,
+                                    [this](int v) { view_.Percent(v); });
     Log("", LogMode::kEndLine);
     Log("", LogMode::kEndLine);
     if (!s.ok()) return s;
@@ -660,43 +658,29 @@ Status AddTextsRun::BuildOrderFiles() {
 }
 
 void AddTextsRun::IndexSteps() {
-  PendingIndex pending(dos_, base_);
-  undo_.pending = &pending;
   Status status;
-
-  // The order files are rebuilt last; until the run is complete their old
-  // contents are kept aside so a failure can put them back.
-  if (!request_.newDatabase) {
-    for (size_t i = 0; i < kOrderFiles.size(); ++i) {
-      const std::string target = DatabaseFileName(base_, kOrderFiles[i]);
-      FileHandle probe(dos_);
-      if (!probe.Open(target, kOpenRead).ok()) continue;
-      probe.Close();
-      if (const Status copied = CopyFile(dos_, target, AsideName(base_, kOrderFiles[i])); status.ok()) status = copied;
-      undo_.orderSaved[i] = true;
-    }
-  }
-
   int maxWordLength = header_.MaxWordLength();
-  if (status.ok() && result_.wordsCounted > 0) {
+  if (result_.wordsCounted > 0) {
     IndexRunInput input;
     input.newDatabase = request_.newDatabase;
     input.headerMaxWordLength = header_.MaxWordLength();
     input.headerByte1 = header_.byte1;
     input.anyTableOverflowed = words_->AnyTableOverflowed();
     IndexRunOutcome outcome;
-    status = FinishIndexRun(dos_, system_.work, base_, input, view_, outcome, &pending);
+    status = FinishIndexRun(dos_, system_.work, base_, input, view_, outcome);
     maxWordLength = outcome.maxWordLength;
-    if (!status.ok()) undo_.pending = nullptr;  // already rolled back
-  } else if (status.ok()) {
+  } else {
     // Documents without a single word still make a complete database: a
-    // new one gets an empty word index and its prefix table.
+    // new one gets an empty word index and its prefix table; an existing
+    // one keeps its index.
     for (int bucket = 1; bucket <= kBucketCount; ++bucket) dos_.Delete(BucketFileName(bucket));
     if (request_.newDatabase) status = WriteEmptyIndex();
   }
   if (status.ok()) status = signals_->Check();
   if (status.ok()) status = BuildOrderFiles();
   if (status.ok()) status = signals_->Check();
+  // The commit point: from here on the run's documents are the database's.
+  if (status.ok()) status = undo_.change->Commit();
 
   if (!status.ok()) {
     status_ = status;
@@ -704,13 +688,7 @@ void AddTextsRun::IndexSteps() {
     if (ShowsWriteError(status_)) LogMessage(texts_.writeError);
     return;
   }
-  // Complete: nothing of the old state is needed any more.
   signals_->Done();
-  undo_.pending = nullptr;
-  pending.Commit();
-  for (size_t i = 0; i < kOrderFiles.size(); ++i)
-    if (undo_.orderSaved[i]) dos_.Delete(AsideName(base_, kOrderFiles[i]));
-  undo_.orderSaved = {false, false};
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "Maximale %s: %d", platform::Cp437("Wortlänge").c_str(), maxWordLength);
   Log(buffer, LogMode::kEndLine);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp437.h"
-
 namespace bvx {
 
 namespace {
@@ -20,10 +18,6 @@ uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
 }
 
 }  // namespace
-
-std::string LineOverflowText() {
-  return platform::Cp437("*** Zeilenüberlauf, mehr als 4096 Zeichen in Zeile, ABBRUCH ***");
-}
 
 std::string UnreadableText() { return "*** Datei nicht lesbar ***"; }
 
@@ -243,11 +237,6 @@ LineStatus SourceReader::NextAsciiLine() {
     }
     const auto* lineFeed = static_cast<const uint8_t*>(std::memchr(ahead.data(), 0x0A, ahead.size()));
     const size_t take = lineFeed ? static_cast<size_t>(lineFeed - ahead.data()) + 1 : ahead.size();
-    if (line_.size() + take > kMaxAsciiLine) {
-      // The byte after the 4096th is there: the line overflows.
-      finished_ = true;
-      return LineStatus::kOverflow;
-    }
     line_.insert(line_.end(), ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(take));
     reader_.Take(static_cast<uint32_t>(take));
     if (lineFeed) return LineStatus::kLine;

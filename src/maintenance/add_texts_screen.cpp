@@ -28,14 +28,7 @@ void AddTextsScreen::ShowRunScreen(std::string_view title, std::string_view data
 
 bool AddTextsScreen::AtLineStart() const { return screen_.Log().column == 2; }
 
-// The screen is shown now and then while the run works, so the user sees
-// it progress without the run waiting for the terminal.
-void AddTextsScreen::Refresh() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastShown_ < std::chrono::milliseconds(100)) return;
-  lastShown_ = now;
-  screen_.Flush();
-}
+void AddTextsScreen::Refresh() { flush_(); }
 
 uint8_t AddTextsScreen::Ask(std::string_view question) {
   LogLine(screen_, question, kLogOverwrite);

@@ -2,18 +2,17 @@
 // duplicate question and the final hint, drawn with the frame widgets.
 #pragma once
 
-#include <chrono>
-
 #include "dos/system.h"
 #include "indexer/add_texts.h"
 #include "indexer/add_texts_view.h"
+#include "screen/paced_flush.h"
 #include "screen/screen.h"
 
 namespace bvx {
 
 class AddTextsScreen : public AddTextsView {
  public:
-  explicit AddTextsScreen(Screen& screen) : screen_(screen) {}
+  explicit AddTextsScreen(Screen& screen) : screen_(screen), flush_(screen) {}
 
   void Text(std::string_view text, LogMode mode) override;
   void Percent(int value) override;
@@ -26,7 +25,7 @@ class AddTextsScreen : public AddTextsView {
 
  private:
   Screen& screen_;
-  std::chrono::steady_clock::time_point lastShown_{};
+  PacedFlush flush_;
   uint32_t texts_ = 0;
 };
 

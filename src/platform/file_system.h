@@ -53,6 +53,10 @@ class FileSystem {
   virtual int Truncate(int handle) = 0;
   // Returns when what was written to the handle is on the medium.
   virtual int Sync(int handle) = 0;
+  // Returns when the names in the directory that holds `dosPath` (files
+  // created, renamed, replaced or deleted there) are on the medium; the
+  // file itself need not exist.
+  virtual int SyncDirectory(std::string_view dosPath) = 0;
   // The file's time and its size (a size beyond 32 bits is given as the
   // largest 32-bit value).
   virtual int GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) = 0;

@@ -8,6 +8,7 @@
 #include "screen/box_drawing.h"
 #include "screen/frame.h"
 #include "screen/line_editor.h"
+#include "screen/page_browser.h"
 #include "screen/picker_list.h"
 #include "screen/picker_naming.h"
 
@@ -18,7 +19,6 @@ constexpr int kWindowLeft = 61;  // first list column; the border is column 60
 constexpr int kWindowWidth = 18;
 constexpr int kFirstListRow = 6;
 constexpr int kListRows = 16;
-constexpr int kLastBarRow = kListRows - 1;
 
 constexpr uint8_t kArrowUp = 0x1E;
 constexpr uint8_t kArrowDown = 0x1F;
@@ -27,8 +27,8 @@ constexpr uint8_t kPointerLeft = 0x11;
 
 // File types of the program itself, never offered in lists that show names
 // with their extension.
-constexpr std::array<std::string_view, 14> kHiddenExtensions = {
-    "EXE", "COM", "OBJ", "$DC", "$TX", "$MX", "$WX", "$WB", "$WT", "$DB", "$DN", "$DS", "PRD", "PRT"};
+constexpr std::array<std::string_view, 15> kHiddenExtensions = {
+    "EXE", "COM", "OBJ", "$DC", "$TX", "$MX", "$WX", "$WB", "$WT", "$DB", "$DN", "$DS", "$JR", "PRD", "PRT"};
 
 std::string_view ExtensionOf(std::string_view name) {
   const size_t dot = name.rfind('.');
@@ -44,7 +44,13 @@ std::string WithoutExtension(std::string_view name) {
 
 enum class Action { kFileChosen, kEnterDirectory, kParent, kCancelled, kNewDatabase, kDirectoryConfirmed, kNewMask };
 
-class Picker {
+// The window's list: the keys that move through it are the page
+// browser's, silent at the ends, a page key putting the bar on the first row.
+constexpr PageLayout kPickerLayout{kFirstListRow,         kListRows, kWindowLeft, kWindowLeft + kWindowWidth - 1,
+                                   BarStyle::kInverted,   PageStyle::kFirstRow,
+                                   false,                 -1,        0};
+
+class Picker : public PageSource {
  public:
   Picker(Screen& screen, System& system, const PickerRequest& request, std::string directory)
       : system_(system),
@@ -53,6 +59,9 @@ class Picker {
         directory_(std::move(directory)),
         mask_(request.mask),
         list_(system.work) {}
+
+  int32_t Count() const override { return list_.Count(); }
+  void DrawEntry(int32_t entry, int screenRow) override;
 
   int Run(std::string& chosenName, int* markedCount);
   const std::string& Directory() const { return directory_; }
@@ -63,11 +72,7 @@ class Picker {
   bool Skipped(const FindBlock& block) const;
   Action ListDialogue();
   void DrawWindow();
-  void DrawRow(int row);
-  void DrawScrollMarks();
-  void Redraw();
-  void InvertBar() { screen_.InvertCells(kFirstListRow + bar_, kWindowLeft, kWindowWidth); }
-  int Current() const { return top_ + bar_; }
+  void DrawScrollMarks(int32_t top);
   std::string DisplayName(int index) const;
   std::string PathOf(std::string_view name) const;
   bool PathTooLong(size_t length);
@@ -81,8 +86,6 @@ class Picker {
   std::string mask_;
   PickList list_;
   bool sorted_ = false;
-  int top_ = 0;
-  int bar_ = 0;
   int markedCount_ = 0;
   int selectionHandle_ = -1;
   int chosenIndex_ = -1;
@@ -118,6 +121,7 @@ bool Picker::BuildList() {
     for (char letter : system_.driveList) list_.Add(kPickDirectory, std::string{letter, ':'});
     return true;
   }
+  if (request_.beforeListing) request_.beforeListing(directory_);
   list_.Add(kPickParent, platform::Cp437("ZURÜCK"));
   return SearchDirectory("*.*", true) && SearchDirectory(mask_.empty() ? "*.*" : mask_, false);
 }
@@ -132,21 +136,18 @@ std::string Picker::PathOf(std::string_view name) const {
   return directory_.empty() ? std::string(name) : directory_ + "\\" + std::string(name);
 }
 
-void Picker::DrawRow(int row) {
+void Picker::DrawEntry(int32_t index, int screenRow) {
   const uint8_t normal = screen_.Colours().normal;
-  const int screenRow = kFirstListRow + row;
-  const int index = top_ + row;
   screen_.FillCells(screenRow, kWindowLeft, ' ', normal, kWindowWidth);
-  if (index >= list_.Count()) return;
   screen_.PutText(screenRow, kWindowLeft + 1, DisplayName(index), normal);
   if (list_.Kind(index) != kPickFile) screen_.PutCell(screenRow, kWindowLeft, kPointerRight, normal);
   if (list_.Marked(index)) screen_.PutCell(screenRow, kWindowLeft + kWindowWidth - 1, kPointerLeft, normal);
 }
 
-void Picker::DrawScrollMarks() {
+void Picker::DrawScrollMarks(int32_t top) {
   const ColourScheme& colours = screen_.Colours();
-  const bool above = top_ > 0;
-  const bool below = top_ + kListRows < list_.Count();
+  const bool above = top > 0;
+  const bool below = top + kListRows < list_.Count();
   for (int column : {kWindowLeft, kWindowLeft + 16}) {
     if (above)
       screen_.PutCell(5, column, kArrowUp, colours.key);
@@ -157,12 +158,6 @@ void Picker::DrawScrollMarks() {
     else
       screen_.PutCell(kStatusRow, column, box::kHorizontal, colours.normal);
   }
-}
-
-void Picker::Redraw() {
-  for (int row = 0; row < kListRows; ++row) DrawRow(row);
-  DrawScrollMarks();
-  InvertBar();
 }
 
 void Picker::DrawWindow() {
@@ -229,88 +224,31 @@ Action Picker::ListDialogue() {
   screen_.SaveScreen();
   if (sorted_) list_.Sort();
   DrawWindow();
-  top_ = 0;
-  bar_ = 0;
+  int32_t top = 0;
+  int bar = 0;
   if (request_.withoutExtension && list_.HasFiles()) {
     const int first = list_.NonFileCount();
-    if (first <= kLastBarRow)
-      bar_ = first;
+    if (first < kListRows)
+      bar = first;
     else
-      top_ = first;
+      top = first;
   }
-  Redraw();
+  PageBrowser browser(screen_, *this, kPickerLayout);
+  browser.Show(top, bar);
+  DrawScrollMarks(browser.Top());
   const bool driveLevel = directory_.empty();
   if (!sorted_ && !driveLevel) screen_.PutText(kStatusRow, 63, "F10=Sortieren", screen_.Colours().help);
 
   const int mode = request_.mode;
-  bool homePending = false;
   Action action;
   for (;;) {
     const uint16_t key = screen_.ReadKeyIntoLast();
     const uint8_t scan = key::Scan(key);
     const uint8_t character = key::Char(key);
-    const bool wasHome = homePending;
-    homePending = false;
     const int count = list_.Count();
 
-    if (scan == key::Scan(key::kDown)) {
-      if (Current() + 1 < count) {
-        InvertBar();
-        if (bar_ < kLastBarRow) {
-          ++bar_;
-        } else {
-          screen_.ScrollWindowUp(kFirstListRow, kWindowLeft, kFirstListRow + kLastBarRow, 78,
-                                 screen_.Colours().normal);
-          ++top_;
-          DrawRow(kLastBarRow);
-        }
-        InvertBar();
-        DrawScrollMarks();
-      }
-    } else if (scan == key::Scan(key::kUp)) {
-      if (bar_ > 0 || top_ > 0) {
-        InvertBar();
-        if (bar_ > 0) {
-          --bar_;
-        } else {
-          screen_.ScrollWindowDown(kFirstListRow, kWindowLeft, kFirstListRow + kLastBarRow, 78,
-                                   screen_.Colours().normal);
-          --top_;
-          DrawRow(0);
-        }
-        InvertBar();
-        DrawScrollMarks();
-      }
-    } else if (scan == key::Scan(key::kPageDown)) {
-      if (top_ + kListRows < count) {
-        top_ += kListRows;
-        bar_ = 0;
-        Redraw();
-      }
-    } else if (scan == key::Scan(key::kPageUp)) {
-      top_ = top_ >= kListRows ? top_ - kListRows : 0;
-      bar_ = 0;
-      Redraw();
-    } else if (scan == key::Scan(key::kEnd)) {
-      if (count > kListRows) {
-        top_ = count - kListRows;
-        bar_ = kLastBarRow;
-      } else if (count > 0) {
-        top_ = 0;
-        bar_ = count - 1;
-      }
-      Redraw();
-    } else if (scan == key::Scan(key::kHome)) {
-      if (wasHome) {
-        top_ = 0;
-        bar_ = 0;
-        Redraw();
-      } else {
-        InvertBar();
-        bar_ = 0;
-        InvertBar();
-        homePending = true;
-      }
+    if (browser.HandleKey(key)) {
+      DrawScrollMarks(browser.Top());
     } else if (scan == key::Scan(key::kInsert)) {
       if (mode == kPickTargetDirectory && !driveLevel) {
         action = Action::kDirectoryConfirmed;
@@ -318,7 +256,7 @@ Action Picker::ListDialogue() {
       }
       if (mode == kPickMarkFiles) {
         for (int i = list_.NonFileCount(); i < count; ++i) list_.SetMarked(i, !list_.Marked(i));
-        Redraw();
+        browser.Redraw();
       } else if (mode == kPickSelectOrCreate && !driveLevel) {
         if (NameNewDatabase(screen_, list_, newName_) == 0 && !PathTooLong(PathOf(newName_).size())) {
           action = Action::kNewDatabase;
@@ -336,22 +274,20 @@ Action Picker::ListDialogue() {
         sorted_ = true;
         screen_.FillCells(kStatusRow, 63, box::kHorizontal, screen_.Colours().normal, 13);
         list_.Sort();
-        top_ = 0;
-        bar_ = 0;
-        Redraw();
+        browser.Show(0, 0);
+        DrawScrollMarks(browser.Top());
       }
     } else if (character == 0x1B) {
       if (mode == kPickMarkFiles) WriteMarkedFiles();
       action = Action::kCancelled;
       break;
-    } else if (character == 0x0D && Current() < count) {
-      const int index = Current();
+    } else if (character == 0x0D && browser.Current() < count) {
+      const int index = browser.Current();
       const uint8_t kind = list_.Kind(index);
       if (kind == kPickFile) {
         if (mode == kPickMarkFiles) {
           list_.SetMarked(index, !list_.Marked(index));
-          DrawRow(bar_);
-          InvertBar();
+          browser.RedrawCurrent();
           continue;
         }
         if (PathTooLong(PathOf(DisplayName(index)).size())) continue;
@@ -447,6 +383,17 @@ int RunPicker(Screen& screen, System& system, std::string& directory, const Pick
   const int result = picker.Run(chosenName, markedCount);
   directory = picker.Directory();
   return result;
+}
+
+int PickTargetDirectory(Screen& screen, System& system, std::string& directory) {
+  const std::string hint = platform::Cp437("Bitte den Zielpfad wählen, EINFÜG = Pfad bestätigen");
+  PickerRequest request;
+  request.mask = "*.*";
+  request.title = "";
+  request.mode = kPickTargetDirectory;
+  request.hint = hint;
+  std::string unused;
+  return RunPicker(screen, system, directory, request, unused);
 }
 
 }  // namespace bvx

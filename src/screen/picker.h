@@ -3,6 +3,7 @@
 // new one, marking files (written to "$$ZWLIST") or confirming a directory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,8 @@ struct PickerRequest {
   bool withoutExtension = false;
   int mode = kPickSelect;
   std::string_view hint;      // shown before each listing
+  // Called with the directory ("C:", "C:\\DIR") before each of its listings.
+  std::function<void(std::string_view directory)> beforeListing;
 };
 
 // Runs the picker starting in `directory` ("C:" or "C:\DIR", "" for the
@@ -41,5 +44,11 @@ struct PickerRequest {
 // `markedCount` (when given). The list lives in system.work.
 int RunPicker(Screen& screen, System& system, std::string& directory, const PickerRequest& request, std::string& chosenName,
               int* markedCount = nullptr);
+
+// The picker in target-directory mode over "*.*" with the hint "Bitte den
+// Zielpfad wählen, EINFÜG = Pfad bestätigen", as export and its main-menu
+// dialogue ask for a target. Returns what RunPicker returns; `directory`
+// holds the directory the user ended in.
+int PickTargetDirectory(Screen& screen, System& system, std::string& directory);
 
 }  // namespace bvx

@@ -5,25 +5,26 @@
 #include <optional>
 #include <string>
 
+#include "dos/dos.h"
+#include "dos/system.h"
 #include "output/printer_driver.h"
 #include "platform/console_message.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/host_files.h"
+#include "platform/printer_port.h"
 #include "platform/scripted_console.h"
 #include "platform/signals.h"
 #include "platform/stations.h"
 #include "platform/terminal_console.h"
 #include "screen/colour_scheme.h"
-#include "dos/dos.h"
 #include "screen/frame.h"
 #include "screen/screen.h"
-#include "dos/system.h"
+#include "search/query_driver.h"
 #include "shell/application.h"
 #include "shell/locks.h"
 #include "shell/main_menu_loop.h"
 #include "shell/startup_checks.h"
-#include "viewer/document_list.h"
 
 namespace bvx {
 namespace {
@@ -32,7 +33,8 @@ constexpr int32_t kWorkMemoryRequest = 640000;
 constexpr int32_t kWorkMemoryStep = 1000;
 
 // Console messages are written before any screen is drawn; the texts here
-// are written in UTF-8 and shown as code page 437 would show them.
+// are written in UTF-8 and shown as code page 437 would show them. Each
+// ends with a line break, so the shell's prompt starts on a line of its own.
 void SayLine(std::string_view utf8Text) { platform::PrintConsoleMessage(platform::Cp437(std::string(utf8Text) + "\n")); }
 
 // A setting or argument may name a host path ("/tmp", "~/archiv/BRIEFE")
@@ -95,7 +97,7 @@ void RunCommandLineQuery(Application& app, const std::string& database) {
   Screen& screen = app.screen;
   screen.HideCursor();
   DrawMainFrame(screen);
-  RunQuery(app.screen, app.system, database, QueryOrigin::kCommandLine);
+  RunQuery(app.screen, app.system, app.printer(), database, QueryOrigin::kCommandLine);
 }
 
 }  // namespace
@@ -175,7 +177,7 @@ int RunProgram(int argc, char** argv) {
     database = ToDosForm(*host, argument);
     const int handle = database ? dos.Open(*database + ".$TX", kOpenRead) : -1;
     if (handle < 0) {
-      platform::PrintConsoleMessage(platform::Cp437("*** Textdatenbank '" + argument + "' nicht gefunden ***"));
+      SayLine("*** Textdatenbank '" + argument + "' nicht gefunden ***");
       return 0;
     }
     dos.Close(handle);
@@ -188,6 +190,10 @@ int RunProgram(int argc, char** argv) {
     SayLine(failure);
     return 0;
   }
+  // Without a terminal screen a printer command may print on standard
+  // output ("|cat"); in front of the terminal its messages would spoil it.
+  const bool noTerminal = dynamic_cast<platform::ScriptedConsole*>(console.get()) != nullptr;
+  platform::PrinterPorts ports = platform::PrinterPorts::FromEnvironment(noTerminal);
   Screen screen(*console, colour ? kColourScheme : kMonochromeScheme);
   System system(dos, console->Exit());
   system.work = work;
@@ -195,12 +201,15 @@ int RunProgram(int argc, char** argv) {
   system.driveList = drives;
   system.databaseDir = currentDir;
   system.textDir = currentDir;
-  Application app{screen, system, driver};
+  system.utf8Lines = platform::GetEnv("BVX_UTF8").value_or("") != "0";
+  Application app{screen, system, driver, ports};
 
-  // The exit path: no lock of this station stays behind, and the screen is
+  // The exit path: no lock of this station (nor the change lock of the
+  // function it ends in) stays behind, and the screen is
   // left blank in 07h with a visible cursor at the top. It also runs when a
   // signal or the end of a key script ends the program.
   const auto exitPath = [&] {
+    if (app.heldChange != nullptr) app.heldChange->Unlock();
     RemoveOwnLock(system);
     screen.ClearForExit();
     screen.ShowCursor();

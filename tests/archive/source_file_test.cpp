@@ -83,6 +83,13 @@ TEST_F(SourceFileWrite, WithoutTheStoredTimeTheFileIsStampedNow) {
   EXPECT_NE(static_cast<uint32_t>(stamp), record.DateTime());
 }
 
+TEST_F(SourceFileWrite, AStoredStampThatNamesNoTimeLeavesTheTimeOfWriting) {
+  CatalogRecord undated = record;
+  undated.fileDate = 0;  // month 0
+  ASSERT_TRUE(WriteSourceFile(*sys.dos, text, index, undated, "C:\\ZIEL\\BRIEF.TXT", true).ok());
+  EXPECT_EQ(test::ReadHostFile(sys.root + "/ZIEL/BRIEF.TXT"), kText);
+}
+
 TEST_F(SourceFileWrite, ADamagedDocumentLeavesTheOlderFileAndNoWorkFile) {
   test::WriteHostFile(sys.root + "/ZIEL/BRIEF.TXT", "alter Inhalt");
   CatalogRecord damaged = record;
@@ -91,6 +98,36 @@ TEST_F(SourceFileWrite, ADamagedDocumentLeavesTheOlderFileAndNoWorkFile) {
   EXPECT_EQ(status.code(), StatusCode::kDamaged);
   EXPECT_EQ(test::ReadHostFile(sys.root + "/ZIEL/BRIEF.TXT"), "alter Inhalt");
   EXPECT_EQ(TargetFiles(), std::vector<std::string>{"BRIEF.TXT"});
+}
+
+// A target that bears a work name itself, and files of the user's that
+// bear one: the writer takes other work names, so nothing but the target
+// changes, and a failure leaves every file as it was.
+TEST_F(SourceFileWrite, WorkNamesNeverTouchTheTargetOrOtherFiles) {
+  const struct {
+    const char* target;
+    std::vector<std::string> present;
+  } cases[] = {
+      {"BRIEF.$$E", {"BRIEF.$$E"}},
+      {"BRIEF.$$A", {"BRIEF.$$A"}},
+      {"BRIEF.TXT", {"BRIEF.TXT", "BRIEF.$$E", "BRIEF.$$A"}},
+      {"BRIEF.TXT", {"BRIEF.$$E", "BRIEF.$$F", "BRIEF.$$A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::filesystem::remove_all(sys.root + "/ZIEL");
+    std::filesystem::create_directory(sys.root + "/ZIEL");
+    for (const auto& name : c.present) test::WriteHostFile(sys.root + "/ZIEL/" + name, "Inhalt von " + name);
+    std::map<std::string, std::string> expected = test::DirectoryBytes(sys.root + "/ZIEL");
+    CatalogRecord damaged = record;
+    damaged.stretchLength += 1000000;
+    EXPECT_FALSE(WriteSourceFile(*sys.dos, text, index, damaged, std::string("C:\\ZIEL\\") + c.target, true).ok());
+    EXPECT_EQ(test::DirectoryBytes(sys.root + "/ZIEL"), expected);
+
+    ASSERT_TRUE(WriteSourceFile(*sys.dos, text, index, record, std::string("C:\\ZIEL\\") + c.target, true).ok());
+    expected[c.target] = kText;
+    EXPECT_EQ(test::DirectoryBytes(sys.root + "/ZIEL"), expected);
+  }
 }
 
 TEST_F(SourceFileWrite, AMissingTargetDirectoryIsAnOpenFailure) {

@@ -25,19 +25,21 @@
 
 #include "archive/document_kind.h"
 #include "indexer/add_texts.h"
-#include "maintenance/add_texts_screen.h"
 #include "indexer/add_texts_support.h"
 #include "indexer/kind_detection.h"
 #include "indexer/plain_text.h"
 #include "indexer/source_reader.h"
+#include "maintenance/add_texts_screen.h"
+#include "output/printer_driver.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/printer_port.h"
 #include "platform/scripted_console.h"
 #include "query/phonetic.h"
 #include "query/search_syntax.h"
 #include "query/word_characters.h"
 #include "screen/test_system.h"
-#include "viewer/document_list.h"
+#include "search/query_driver.h"
 
 namespace bvx {
 namespace {
@@ -84,7 +86,7 @@ std::string RightTrimmed(std::string text) {
 }
 
 std::string Counter(long at, long total) {
-  char text[40];
+  char text[48];
   std::snprintf(text, sizeof text, " %6ld / %6ld ", at, total);
   return text;
 }
@@ -245,7 +247,7 @@ struct QuerySession {
   // every queued check ran.
   bool Run() {
     try {
-      RunQuery(screen, system, texts.base, QueryOrigin::kCommandLine);
+      RunQuery(screen, system, Printer{driver, ports}, texts.base, QueryOrigin::kCommandLine);
     } catch (const platform::ScriptExhausted&) {
     }
     if (g_mismatches != nullptr) g_mismatches->screens += console.checks;
@@ -259,6 +261,8 @@ struct QuerySession {
   Dos dos;
   std::vector<uint8_t> memory;
   System system;
+  PrinterDriver driver;
+  platform::PrinterPorts ports{std::nullopt, std::nullopt, std::nullopt};
 };
 
 // Typed text for the key script: code page 437 to UTF-8, "{" doubled.
@@ -810,7 +814,7 @@ void CheckWordLists(const RealTexts& texts, const std::vector<std::string>& term
       continue;
     }
     const auto row = [&texts, words](long i) {
-      char count[16];
+      char count[24];
       std::snprintf(count, sizeof count, "%6ld", static_cast<long>(texts.index.at(words[i]).size()));
       std::string text = words[i];
       text.resize(70, ' ');
