@@ -68,12 +68,9 @@ class DamageCheck {
     if (haveIndex && Length(DbFile::kLineIndex) % kLineIndexEntrySize != 0) return Damaged(DbFile::kLineIndex);
     // Read through a buffer, not whole: a damaged line index may be of any size.
     FileReader index(dos_, haveIndex ? files_.Handle(DbFile::kLineIndex) : -1);
-    std::vector<uint8_t> catalog;
-    if (!ReadWhole(DbFile::kCatalog, catalog)) return Damaged(DbFile::kCatalog);
+    if (!ReadWhole(DbFile::kCatalog, catalog_)) return Damaged(DbFile::kCatalog);
     for (uint32_t d = 0; d < documents_; ++d) {
-      const CatalogRecord r = DecodeCatalogRecord(&catalog[size_t{d} * kCatalogRecordSize]);
-      titleKeys_.push_back(SortKey(r.title, kTitleKeyLength));
-      nameKeys_.push_back(SortKey(r.fileName, kNameKeyLength));
+      const CatalogRecord r = DecodeCatalogRecord(&catalog_[size_t{d} * kCatalogRecordSize]);
       const uint64_t end = uint64_t{r.dataOffset} + r.stretchLength;
       if (r.headerLength < 0 || r.indexEntries < 0 ||
           r.firstLineOffset != uint64_t{r.dataOffset} + static_cast<uint16_t>(r.headerLength) ||
@@ -101,12 +98,19 @@ class DamageCheck {
     std::vector<uint8_t> bytes;
     if (Length(order) != 2 * documents_ || !ReadWhole(order, bytes)) return Damaged(order);
     // Every document once, in the order of its key.
-    const std::vector<std::string>& keys = order == DbFile::kTitleOrder ? titleKeys_ : nameKeys_;
+    const bool titles = order == DbFile::kTitleOrder;
+    const size_t maxLength = titles ? kTitleKeyLength : kNameKeyLength;
+    auto text = [this, titles](uint16_t document) {
+      const auto* field = reinterpret_cast<const char*>(&catalog_[size_t{document} * kCatalogRecordSize]);
+      return titles ? std::string_view(field + kTitleFieldOffset, kTitleFieldSize)
+                    : std::string_view(field + kFileNameFieldOffset, kFileNameFieldSize);
+    };
     std::vector<bool> seen(documents_, false);
     for (uint32_t i = 0; i < documents_; ++i) {
       const uint16_t number = GetLe16(&bytes[2 * size_t{i}]);
       if (number >= documents_ || seen[number]) return Damaged(order);
-      if (i > 0 && keys[GetLe16(&bytes[2 * size_t{i - 1}])] > keys[number]) return Damaged(order);
+      if (i > 0 && CompareSortKeys(text(GetLe16(&bytes[2 * size_t{i - 1}])), text(number), maxLength) > 0)
+        return Damaged(order);
       seen[number] = true;
     }
     return true;
@@ -191,11 +195,11 @@ class DamageCheck {
   bool ListFits(FileReader& lists, const WordRecord& r) {
     if (uint64_t{r.referenceOffset} + 2 * uint64_t{r.referenceCount} > Length(DbFile::kReferences)) return false;
     lists.Seek(r.referenceOffset);
+    list_.resize(2 * size_t{r.referenceCount});  // read whole, then looked at
+    if (lists.Read(list_.data(), list_.size()) != list_.size()) return false;
     uint32_t last = 0;
     for (uint16_t k = 0; k < r.referenceCount; ++k) {
-      uint8_t bytes[2];
-      if (lists.Read(bytes, 2) != 2) return false;
-      const uint16_t number = GetLe16(bytes);
+      const uint16_t number = GetLe16(&list_[2 * size_t{k}]);
       if ((k > 0 && number <= last) || (Open(DbFile::kCatalog) && number >= documents_)) return false;
       last = number;
     }
@@ -206,9 +210,10 @@ class DamageCheck {
   const OpenDatabaseFiles& files_;
   DamageFinding finding_;
   uint32_t documents_ = 0;
-  std::vector<std::string> titleKeys_, nameKeys_;  // by document number
+  std::vector<uint8_t> catalog_;  // its records, whose titles and names the order files are checked by
   DatabaseHeader header_;
   std::vector<PrefixEntry> prefixes_;
+  std::vector<uint8_t> list_;  // the reference list being checked
 };
 
 }  // namespace
