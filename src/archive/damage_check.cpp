@@ -195,15 +195,21 @@ class DamageCheck {
   bool ListFits(FileReader& lists, const WordRecord& r) {
     if (uint64_t{r.referenceOffset} + 2 * uint64_t{r.referenceCount} > Length(DbFile::kReferences)) return false;
     lists.Seek(r.referenceOffset);
-    list_.resize(2 * size_t{r.referenceCount});  // read whole, then looked at
-    if (lists.Read(list_.data(), list_.size()) != list_.size()) return false;
-    uint32_t last = 0;
-    for (uint16_t k = 0; k < r.referenceCount; ++k) {
-      const uint16_t number = GetLe16(&list_[2 * size_t{k}]);
-      if ((k > 0 && number <= last) || (Open(DbFile::kCatalog) && number >= documents_)) return false;
+    const size_t bytes = 2 * size_t{r.referenceCount};  // read whole, then looked at
+    if (list_.size() < bytes) list_.resize(bytes);
+    if (lists.Read(list_.data(), bytes) != bytes) return false;
+    // Strictly ascending, so the last number is the largest: one test of
+    // the catalog's count for the whole list.
+    const uint8_t* entry = list_.data();
+    uint32_t last = GetLe16(entry);
+    bool ascending = true;
+    for (uint16_t k = 1; k < r.referenceCount; ++k) {
+      entry += 2;
+      const uint32_t number = entry[0] | entry[1] << 8;
+      ascending &= number > last;
       last = number;
     }
-    return true;
+    return ascending && (!Open(DbFile::kCatalog) || last < documents_);
   }
 
   Dos& dos_;

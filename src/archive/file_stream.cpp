@@ -86,14 +86,7 @@ bool FileReader::Fill() {
   return position_ - bufferStart_ < buffer_.size();
 }
 
-size_t FileReader::Read(void* data, size_t n) {
-  // Most reads are of a few bytes that the buffer holds.
-  if (status_.ok() && position_ >= bufferStart_ && position_ - bufferStart_ <= buffer_.size() &&
-      n <= buffer_.size() - (position_ - bufferStart_)) {
-    std::memcpy(data, buffer_.data() + (position_ - bufferStart_), n);
-    position_ += static_cast<uint32_t>(n);
-    return n;
-  }
+size_t FileReader::ReadThroughFile(void* data, size_t n) {
   auto* out = static_cast<uint8_t*>(data);
   size_t done = 0;
   while (done < n && status_.ok()) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "archive/status.h"
@@ -58,7 +59,16 @@ class FileReader {
 
   // Reads up to n bytes; fewer only at the end of the file or after a read
   // error (status() is then ReadFailed).
-  size_t Read(void* data, size_t n);
+  size_t Read(void* data, size_t n) {
+    // Most reads are of a few bytes that the buffer holds.
+    const size_t at = position_ - bufferStart_;
+    if (status_.ok() && position_ >= bufferStart_ && at <= buffer_.size() && n <= buffer_.size() - at) {
+      std::memcpy(data, buffer_.data() + at, n);
+      position_ += static_cast<uint32_t>(n);
+      return n;
+    }
+    return ReadThroughFile(data, n);
+  }
   // Moves to `position`; inside the buffered range this costs no system call.
   void Seek(uint32_t position);
   uint32_t position() const { return position_; }
@@ -66,6 +76,7 @@ class FileReader {
 
  private:
   bool Fill();
+  size_t ReadThroughFile(void* data, size_t n);
 
   Dos& dos_;
   int handle_;
