@@ -1,0 +1,33 @@
+// The lines of one stored document decoded one after the other, with their
+// control characters and line ends kept (a dBase line cut to its record):
+// what the printed document and the companion's "show" read.
+#pragma once
+
+#include <string>
+
+#include "archive/catalog_record.h"
+#include "archive/document_reader.h"
+
+namespace bvx {
+
+class Dos;
+
+class DecodedLines {
+ public:
+  // The text store and line index must be open for reading; `record` must
+  // outlive the reader.
+  DecodedLines(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record);
+
+  // The next line; false at the end or where the text store cannot give
+  // it back (Damaged() tells).
+  bool Next(std::string& text);
+  bool Damaged() const { return damaged_; }
+
+ private:
+  const CatalogRecord& record_;
+  DocumentReader reader_;
+  int dbaseLength_ = -1;
+  bool damaged_ = false;
+};
+
+}  // namespace bvx
