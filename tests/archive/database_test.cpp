@@ -171,7 +171,7 @@ TEST_F(DatabaseTest, AShortPrefixTableIsJudgedByItsOwnHeader) {
   for (const auto& v : found) kinds.push_back(v.what);
   EXPECT_EQ(kinds, (std::vector<Invariant>{Invariant::kPrefixTable, Invariant::kHeader})) << Describe(found);
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[1].detail, "current-format mark clear");
+  EXPECT_EQ(found[1].detail, "Pr\x84" "fixtabelle ($MX): Formatkennung fehlt");
 }
 
 TEST_F(DatabaseTest, MissingFilesAreNamed) {
@@ -179,7 +179,7 @@ TEST_F(DatabaseTest, MissingFilesAreNamed) {
   const auto found = CheckDatabase(drive_.dos, "C:\\ARCHIV");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].what, Invariant::kMissingFile);
-  EXPECT_EQ(found[0].detail, "$DN");
+  EXPECT_EQ(found[0].detail, "Datei $DN fehlt");
 }
 
 TEST_F(DatabaseTest, DeleteTheWholeSetNoticeFileIncluded) {
