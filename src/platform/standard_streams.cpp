@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "platform/cp437.h"
 
 namespace bvx::platform {
 namespace {
@@ -18,11 +21,27 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::string ToUtf8(std::string_view cp437Text) {
+  std::string utf8;
+  utf8.reserve(cp437Text.size() + cp437Text.size() / 2);
+  for (const char c : cp437Text) {
+    if (c == '\n' || c == '\t')
+      utf8 += c;
+    else if (c == '\0')
+      utf8 += ' ';
+    else
+      AppendUtf8(utf8, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  }
+  return utf8;
+}
+
 }  // namespace
 
 bool WriteStandardOutput(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
 
-bool WriteStandardError(std::string_view bytes) { return WriteAll(STDERR_FILENO, bytes); }
+bool PrintOutputText(std::string_view cp437Text) { return WriteAll(STDOUT_FILENO, ToUtf8(cp437Text)); }
+
+bool PrintErrorText(std::string_view cp437Text) { return WriteAll(STDERR_FILENO, ToUtf8(cp437Text)); }
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 

@@ -1,5 +1,5 @@
-// Standard output and standard error for the command-line companion: bytes
-// written as they are (the caller converts texts to UTF-8), whether error
+// Standard output and standard error for the command-line companion: code
+// page 437 text written as UTF-8, bytes written as they are, whether error
 // output goes to a terminal, and broken pipes turned into failed writes.
 #pragma once
 
@@ -7,10 +7,15 @@
 
 namespace bvx::platform {
 
-// Writes all of `bytes`; false when the stream refused them (a closed pipe,
-// a full disk). Retries after an interruption by a signal.
+// Writes all of `bytes` unchanged; false when the stream refused them (a
+// closed pipe, a full disk). Retries after an interruption by a signal.
 bool WriteStandardOutput(std::string_view bytes);
-bool WriteStandardError(std::string_view bytes);
+
+// Code page 437 text as UTF-8: line feeds and tabulators stay themselves,
+// every other control byte becomes its glyph (NUL a blank), so nothing of a document or
+// title reaches a terminal as a control character. False as above.
+bool PrintOutputText(std::string_view cp437Text);
+bool PrintErrorText(std::string_view cp437Text);
 
 // True when standard error is a terminal (progress can then redraw a line).
 bool StandardErrorIsTerminal();
