@@ -1,6 +1,7 @@
 #include "maintenance/database_figures.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "archive/catalog.h"
 #include "archive/database_header.h"
@@ -8,6 +9,7 @@
 #include "archive/file_set.h"
 #include "archive/file_stream.h"
 #include "maintenance/number_field.h"
+#include "platform/cp437.h"
 
 namespace bvx {
 namespace {
@@ -30,7 +32,49 @@ uint64_t SizeOf(Dos& dos, const std::string& database, DbFile file) {
   return size < 0 ? 0 : static_cast<uint64_t>(size);
 }
 
+using platform::Cp437;
+
+std::string Line(std::string_view label, const std::string& value, std::string_view unit = {}) {
+  return Cp437(label) + value + std::string(unit);
+}
+
+std::string Number(const char* format, long long value) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
 }  // namespace
+
+std::string ChangeStatusText(bool changeProtected) {
+  return Cp437(changeProtected ? "Die Textdatenbank ist NICHT veränderbar!" : "Die Textdatenbank ist veränderbar.");
+}
+
+std::string ExportStatusText(bool exportProtected) {
+  return Cp437(exportProtected ? "Die Textdatenbank ist NICHT auslagerbar!" : "Die Textdatenbank ist auslagerbar.");
+}
+
+std::vector<std::string> FigureLines(const DatabaseFigures& f) {
+  std::vector<std::string> lines;
+  const auto write = [&](std::string line) { lines.push_back(std::move(line)); };
+  write(Line("Textarchivformat                    : Version ", f.OldFormat() ? "1.xx / 2.xx" : "3.xx"));
+  write(Line("Anzahl der gespeicherten Dokumente  : ", NumberField(f.documents)));
+  static constexpr const char* kKindNames[] = {"ASCII", "Tarvo", "dBase", "Word "};
+  for (size_t kind = 0; kind < f.perKind.size(); ++kind) {
+    if (f.perKind[kind] == 0) continue;
+    write("    Davon vom Datentyp '" + std::string(kKindNames[kind]) + "'      : " + NumberField(f.perKind[kind]));
+  }
+  write(Line("Länge des längsten Wortes           : ", Number("%10lld", f.LongestWord()), " Zeichen"));
+  write(Line("Anzahl der unterschiedlichen Wörter : ", NumberField(f.Words())));
+  write(Line("Anzahl der Wortverweise insgesamt   : ", NumberField(f.References())));
+  write(Line("Größe aller gespeicherten Dokumente : ", NumberField(f.sourceBytes), " Bytes"));
+  write(Line("Kompressionsfaktor                  :        ",
+             Number("%3lld", static_cast<long long>(f.CompressionPercent())), " %"));
+  write(Line("Gesamtgröße des Archivs             : ", NumberField(f.archiveBytes),
+             " Bytes = " + Number("%lld", static_cast<long long>(f.ArchivePercent())) + " %"));
+  write(std::string(62, '-'));
+  return lines;
+}
 
 bool DatabaseFigures::OldFormat() const { return (byte0 & kCurrentFormatBit) == 0; }
 

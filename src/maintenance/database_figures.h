@@ -1,11 +1,13 @@
 // The figures of the information screen, read from the files of a
 // database: format and protection bytes, documents per kind, the word
-// index, the source and file sizes, and the percentages computed from them.
+// index, the source and file sizes, and the percentages computed from them;
+// and the lines the screen writes them in.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dos/dos.h"
 
@@ -34,5 +36,14 @@ struct DatabaseFigures {
 };
 
 DatabaseFigures ReadDatabaseFigures(Dos& dos, const std::string& database);
+
+// The screen's lines of figures, from "Textarchivformat" to the rule of 62
+// "-" (code page 437).
+std::vector<std::string> FigureLines(const DatabaseFigures& figures);
+
+// "Die Textdatenbank ist (NICHT) veränderbar" / "... auslagerbar", the
+// status lines' text behind "STATUS: " (code page 437).
+std::string ChangeStatusText(bool changeProtected);
+std::string ExportStatusText(bool exportProtected);
 
 }  // namespace bvx

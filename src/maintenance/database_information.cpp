@@ -1,10 +1,7 @@
 #include "maintenance/database_information.h"
 
-#include <cstdio>
-
 #include "archive/database_header.h"
 #include "maintenance/catalog_list.h"
-#include "maintenance/number_field.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "screen/frame.h"
@@ -13,24 +10,6 @@ namespace bvx {
 namespace {
 
 using platform::Cp437;
-
-std::string Line(std::string_view label, const std::string& value, std::string_view unit = {}) {
-  return Cp437(label) + value + std::string(unit);
-}
-
-std::string Number(const char* format, long long value) {
-  char text[48];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-std::string ChangeStatus(bool protectedNow) {
-  return Cp437(protectedNow ? "Die Textdatenbank ist NICHT veränderbar!" : "Die Textdatenbank ist veränderbar.");
-}
-
-std::string ExportStatus(bool protectedNow) {
-  return Cp437(protectedNow ? "Die Textdatenbank ist NICHT auslagerbar!" : "Die Textdatenbank ist auslagerbar.");
-}
 
 class InformationScreen {
  public:
@@ -41,7 +20,6 @@ class InformationScreen {
 
  private:
   void Write(const std::string& text) { LogLine(screen_, text, kLogEndLine); }
-  void WriteFigures(const DatabaseFigures& figures);
   // The question, the key shown behind it; true for "j" or "J".
   bool Ask();
   // Flips one protection bit in place and writes the new status, or a
@@ -57,50 +35,31 @@ void InformationScreen::Run() {
   DrawModuleScreen(screen_, "Datenbankinformationen", database_);
   StartLog(screen_);
   const DatabaseFigures figures = ReadDatabaseFigures(dos_, database_);
-  WriteFigures(figures);
+  for (const std::string& line : FigureLines(figures)) Write(line);
   const bool changeProtected = (figures.byte0 & kChangeProtectedBit) != 0;
   const bool exportProtected = (figures.byte1 & kExportProtectedBit) != 0;
   if (figures.OldFormat()) {
     // The flags of an old-format database are not changed here.
-    Write("STATUS: " + ChangeStatus(changeProtected));
-    Write("STATUS: " + ExportStatus(exportProtected));
+    Write("STATUS: " + ChangeStatusText(changeProtected));
+    Write("STATUS: " + ExportStatusText(exportProtected));
   } else {
-    Write("STATUS: " + ChangeStatus(changeProtected));
+    Write("STATUS: " + ChangeStatusText(changeProtected));
     Write("");
     if (Ask()) {
       Write("");
-      Flip(0, kChangeProtectedBit, ChangeStatus);
+      Flip(0, kChangeProtectedBit, ChangeStatusText);
     } else {
       Write("");
     }
-    Write("STATUS: " + ExportStatus(exportProtected));
+    Write("STATUS: " + ExportStatusText(exportProtected));
     Write("");
     if (Ask()) {
       Write("");
-      Flip(1, kExportProtectedBit, ExportStatus);
+      Flip(1, kExportProtectedBit, ExportStatusText);
     }
   }
   ShowHint(screen_, "Weiter mit beliebiger Taste ...", screen_.Colours().hint);
   screen_.ReadKeyIntoLast();
-}
-
-void InformationScreen::WriteFigures(const DatabaseFigures& f) {
-  Write(Line("Textarchivformat                    : Version ", f.OldFormat() ? "1.xx / 2.xx" : "3.xx"));
-  Write(Line("Anzahl der gespeicherten Dokumente  : ", NumberField(f.documents)));
-  static constexpr const char* kKindNames[] = {"ASCII", "Tarvo", "dBase", "Word "};
-  for (size_t kind = 0; kind < f.perKind.size(); ++kind) {
-    if (f.perKind[kind] == 0) continue;
-    Write("    Davon vom Datentyp '" + std::string(kKindNames[kind]) + "'      : " + NumberField(f.perKind[kind]));
-  }
-  Write(Line("Länge des längsten Wortes           : ", Number("%10lld", f.LongestWord()), " Zeichen"));
-  Write(Line("Anzahl der unterschiedlichen Wörter : ", NumberField(f.Words())));
-  Write(Line("Anzahl der Wortverweise insgesamt   : ", NumberField(f.References())));
-  Write(Line("Größe aller gespeicherten Dokumente : ", NumberField(f.sourceBytes), " Bytes"));
-  Write(Line("Kompressionsfaktor                  :        ",
-             Number("%3lld", static_cast<long long>(f.CompressionPercent())), " %"));
-  Write(Line("Gesamtgröße des Archivs             : ", NumberField(f.archiveBytes),
-             " Bytes = " + Number("%lld", static_cast<long long>(f.ArchivePercent())) + " %"));
-  Write(std::string(62, '-'));
 }
 
 bool InformationScreen::Ask() {
