@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 namespace bvx::platform {
 
 std::string OwnProgramPath() {
@@ -17,12 +14,11 @@ std::string OwnProgramPath() {
 
 bool IsRunnable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
 
-std::string ReplaceProcess(const std::string& path, const std::vector<std::string>& arguments) {
+void ReplaceProcess(const std::string& path, const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   ::execv(path.c_str(), argv.data());
-  return std::strerror(errno);
 }
 
 }  // namespace bvx::platform

@@ -16,7 +16,7 @@ bool IsRunnable(const std::string& path);
 
 // Replaces this process with the program `path`, started with `arguments`
 // (the first is its argv[0]), without a shell and with this environment.
-// Returns only when that failed: the reason (UTF-8, from the system).
-std::string ReplaceProcess(const std::string& path, const std::vector<std::string>& arguments);
+// Returns only when that failed.
+void ReplaceProcess(const std::string& path, const std::vector<std::string>& arguments);
 
 }  // namespace bvx::platform
