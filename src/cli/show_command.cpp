@@ -30,11 +30,14 @@ class OutputSink final : public SourceSink {
   Status status_;
 };
 
-// A decoded line without the line end it stored (CR LF, or LF).
-std::string WithoutLineEnd(std::string line) {
-  if (!line.empty() && line.back() == '\n') line.pop_back();
+// A decoded line as an output line: its own line end (CR LF, LF) or none
+// becomes one line feed. A line that holds nothing, not even a line end
+// (what follows the last line end of a text), gives no line.
+std::string OutputLine(std::string line) {
+  if (line.empty()) return line;
+  if (line.back() == '\n') line.pop_back();
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return line + "\n";
 }
 
 std::string Damaged(uint32_t number) {
@@ -63,7 +66,7 @@ int RunShow(const ParsedArguments& arguments, Session& session) {
   DecodedLines lines(session.dos(), files.TextStore(), files.LineIndex(), record);
   std::string line;
   while (lines.Next(line))
-    if (!session.Print(WithoutLineEnd(line) + "\n")) return kExitFailed;
+    if (!session.Print(OutputLine(line))) return kExitFailed;
   return lines.Damaged() ? session.Fail(Damaged(*number)) : kExitOk;
 }
 

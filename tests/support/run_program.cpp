@@ -63,17 +63,12 @@ void WriteStandardPrt(const std::string& dir) {
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
-ProgramRun RunBelvox(const ProgramOptions& options) {
+namespace {
+
+ProgramRun Run(const std::string& binary, const ProgramOptions& options) {
   ProgramRun run;
-  std::string binary = BVX_BINARY;
-  if (options.programName != "BELVOX.EXE") {  // a copy, so the program sees the name under test
-    const fs::path binDir = fs::path(options.workDir) / "bin";
-    fs::create_directories(binDir);
-    const fs::path copy = binDir / options.programName;
-    fs::copy_file(BVX_BINARY, copy, fs::copy_options::overwrite_existing);
-    binary = copy.string();
-  }
   const std::string outPath = options.workDir + "/.stdout";
+  const std::string errPath = options.workDir + "/.stderr";
   const std::string dumpPath = options.workDir + "/.screen";
   const std::string keyPath = options.workDir + "/.keys";
   fs::remove(dumpPath);
@@ -97,7 +92,7 @@ ProgramRun RunBelvox(const ProgramOptions& options) {
       else
         ::unsetenv(name.c_str());
     }
-    if (!::freopen(outPath.c_str(), "w", stdout)) _exit(127);
+    if (!::freopen(outPath.c_str(), "w", stdout) || !::freopen(errPath.c_str(), "w", stderr)) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -117,9 +112,27 @@ ProgramRun RunBelvox(const ProgramOptions& options) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   run.output = ReadFile(outPath);
+  run.errors = ReadFile(errPath);
   run.dumps = ReadFile(dumpPath);
   return run;
 }
+
+}  // namespace
+
+ProgramRun RunBelvox(const ProgramOptions& options) {
+  std::string binary = BVX_BINARY;
+  if (options.programName != "BELVOX.EXE") {  // a copy, so the program sees the name under test
+    const fs::path binDir = fs::path(options.workDir) / "bin";
+    fs::create_directories(binDir);
+    const fs::path copy = binDir / options.programName;
+    fs::copy_file(BVX_BINARY, copy, fs::copy_options::overwrite_existing);
+    binary = copy.string();
+  }
+  return Run(binary, options);
+}
+
+ProgramRun RunCompanion(const ProgramOptions& options) { return Run(BVX_COMPANION, options); }
 
 }  // namespace bvx::test

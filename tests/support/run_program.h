@@ -12,7 +12,9 @@ namespace bvx::test {
 
 struct ProgramRun {
   int exitCode = -1;
+  int signal = 0;      // the signal that ended the program, 0 when it exited
   std::string output;  // standard output
+  std::string errors;  // standard error
   std::string dumps;   // contents of the BVX_SCREEN file ("" when there is none)
 };
 
@@ -28,6 +30,9 @@ struct ProgramOptions {
 // Starts the built BELVOX.EXE (copied when another name is asked for) and
 // waits for it; fails the running test on a time-out of 60 seconds.
 ProgramRun RunBelvox(const ProgramOptions& options);
+
+// The same for the built companion "belvox" (programName is not used).
+ProgramRun RunCompanion(const ProgramOptions& options);
 
 // A fresh empty directory under the test temp directory.
 std::string MakeTempDir(const std::string& tag);
