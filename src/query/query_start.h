@@ -1,6 +1,5 @@
-// The start of a query run: the database files opened in their order, the
-// prefix table loaded to the start of the work memory, the header figures
-// and the work areas computed. A failure is shown in rows 20 and 21 of the
+// The start of a query run on the screen: the database opened as
+// OpenQueryIndex does it; a failure is shown in rows 20 and 21 of the
 // query screen and waits for a key.
 #pragma once
 
