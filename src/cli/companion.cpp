@@ -6,7 +6,9 @@
 
 #include "cli/check_command.h"
 #include "cli/info_command.h"
+#include "cli/query_command.h"
 #include "cli/show_command.h"
+#include "cli/words_command.h"
 #include "platform/cp437.h"
 #include "platform/program_start.h"
 #include "platform/standard_streams.h"
@@ -18,7 +20,9 @@ using platform::Cp437;
 
 constexpr std::string_view kProgramName = "BELVOX.EXE";
 
-std::array<const Command*, 3> Commands() { return {&ShowCommand(), &CheckCommand(), &InfoCommand()}; }
+std::array<const Command*, 5> Commands() {
+  return {&QueryCommand(), &WordsCommand(), &ShowCommand(), &CheckCommand(), &InfoCommand()};
+}
 
 const Command* FindCommand(std::string_view name) {
   for (const Command* command : Commands())

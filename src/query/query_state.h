@@ -17,8 +17,6 @@ namespace bvx {
 
 enum class QueryOrigin { kCommandLine = 0, kMenu = 1 };
 
-inline constexpr int kQueryInputWidth = 66;
-
 struct QueryState : QueryIndex {
   QueryState(Screen& screen, System& system, std::string basePath)
       : QueryIndex(system.dos, std::move(basePath)), screen(screen), system(system) {}

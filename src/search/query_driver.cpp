@@ -92,7 +92,7 @@ void Search(QueryState& state, QueryOutput& output) {
   }
   if (result == kSplitTooManyWords) return ShowSearchMessage(state, TooManyWordsMessage(), true);
   if (result == kLookupIndexDamaged)
-    return ShowSearchMessage(state, platform::Cp437("Der Wortindex der Textdatenbank ist beschädigt"));
+    return ShowSearchMessage(state, IndexDamagedMessage());
   if (result > 0) {
     ShowSearchMessage(state, "Markierte(s) Wort(e) nicht gefunden. Weiter mit beliebiger Taste");
     ShowStatisticsWindow(state.screen, state.words, false);
