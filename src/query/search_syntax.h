@@ -68,6 +68,8 @@ int SplitAndLookUp(std::string_view input, CombineMode mode, int maxWordLength,
 
 // The text of the refusal of more than 14 words.
 std::string TooManyWordsMessage();
+// Our own message for kLookupIndexDamaged.
+std::string IndexDamagedMessage();
 
 // Our own message for a word index that could not be read
 // (kLookupIndexDamaged, a scan's kIndexDamaged).

@@ -38,10 +38,8 @@ void Combine(QueryState& state, QueryOutput& output) {
   const CombineOutcome outcome = CombineByMode(combiner, state.mode, state.words);
   state.hitCount = combiner.HitCount();
   state.hitListSorted = false;
-  if (outcome == CombineOutcome::kReadError) return ShowSearchMessage(state, ReferenceReadErrorMessage());
-  if (state.hitCount == 0) return ShowSearchMessage(state, "Wort-Kombination nicht gefunden");
-  if (outcome == CombineOutcome::kMemoryShortage)
-    return ShowSearchMessage(state, platform::Cp437("Zu wenig Speicherplatz für alle Verweise"));
+  const std::string failure = CombineFailureMessage(outcome, state.hitCount);
+  if (!failure.empty()) return ShowSearchMessage(state, failure);
   ShowDocumentList(state, output, DocumentListMode::kHitList);
 }
 
