@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/check_command.h"
+#include "cli/export_command.h"
 #include "cli/info_command.h"
 #include "cli/query_command.h"
 #include "cli/show_command.h"
@@ -20,8 +21,8 @@ using platform::Cp437;
 
 constexpr std::string_view kProgramName = "BELVOX.EXE";
 
-std::array<const Command*, 5> Commands() {
-  return {&QueryCommand(), &WordsCommand(), &ShowCommand(), &CheckCommand(), &InfoCommand()};
+std::array<const Command*, 6> Commands() {
+  return {&QueryCommand(), &WordsCommand(), &ShowCommand(), &ExportCommand(), &CheckCommand(), &InfoCommand()};
 }
 
 const Command* FindCommand(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "cli/session.h"
 
 #include "archive/file_set.h"
+#include "dos/dos.h"
 #include "platform/cp437.h"
 #include "platform/standard_streams.h"
 #include "shell/guard_check.h"
@@ -11,7 +12,7 @@ namespace {
 
 using platform::Cp437;
 
-// The longest database name the program keeps (path and base name).
+// The longest database name or directory the program keeps.
 constexpr size_t kMaxDatabaseName = 99;
 
 bool FileExists(Dos& dos, const std::string& path) {
@@ -105,6 +106,29 @@ std::optional<std::string> Session::Database(const std::string& argument, Databa
     return std::nullopt;
   }
   return name;
+}
+
+std::optional<std::string> Session::DosPath(const std::string& argument) {
+  return CommandLinePathToDos(*host_.host, argument);
+}
+
+std::optional<std::string> Session::Directory(const std::string& argument) {
+  const std::string shown = platform::Utf8ToCp437(argument);
+  std::optional<std::string> directory = DosPath(argument);
+  if (directory)
+    while (!directory->empty() && directory->back() == '\\') directory->pop_back();
+  if (!directory || directory->size() > kMaxDatabaseName) {
+    Fail("Verzeichnis '" + shown + Cp437("' zu lang oder auf keinem Laufwerk (höchstens 99 Zeichen)"), kExitUsage);
+    return std::nullopt;
+  }
+  FindBlock block;
+  const bool exists = dos().FindFirst(*directory + "\\*.*", 0xFF, block) == 0 ||
+                      dos().LastError() == kDosNoMoreFiles || dos().LastError() == kDosFileNotFound;
+  if (!exists) {
+    Fail("Verzeichnis '" + shown + "' nicht gefunden", kExitUsage);
+    return std::nullopt;
+  }
+  return directory;
 }
 
 bool Session::Admit(const std::string& database, int functionCode, int guardMode) {

@@ -68,6 +68,15 @@ class Session {
   // has been reported (exit status kExitUsage).
   std::optional<std::string> Database(const std::string& argument, DatabaseNeed need);
 
+  // The DOS form of a path argument (UTF-8, as given); nullopt when it lies
+  // on no drive or is too long for a DOS path.
+  std::optional<std::string> DosPath(const std::string& argument);
+
+  // The DOS form of an existing directory ("C:" for a drive's root, else
+  // without a trailing backslash), at most 99 characters. nullopt after
+  // the refusal has been reported (exit status kExitUsage).
+  std::optional<std::string> Directory(const std::string& argument);
+
   // Takes this station's lock for `functionCode` on `database` and applies
   // the status guard in `guardMode` (kNoGuard: none). False after the
   // refusal has been reported (exit status kExitFailed).
