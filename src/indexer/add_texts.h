@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "dos/system.h"
@@ -21,6 +23,9 @@ struct AddTextsRequest {
   std::string_view database;  // path and base name, no extension
   bool newDatabase = false;   // the name was just given: create the files
   std::string_view comment;   // at most 42 characters, may be empty
+  // The files to add (DOS paths) in this order; empty: the selection file
+  // lists them. A run given its files leaves the selection file alone.
+  std::span<const std::string> files = {};
 };
 
 struct AddTextsResult {
@@ -37,7 +42,7 @@ inline constexpr std::string_view kAddTextsSelectionFile = "$$ZWLIST";
 inline constexpr std::string_view kAddTextsLockFile = "$$INDEX.LCK";
 
 // Runs one adding run; the view waits for a key after the final message.
-// The selection file is deleted at the end of the list.
+// A selection file read is deleted at the end of the list.
 AddTextsResult AddTexts(System& system, AddTextsView& view, const AddTextsRequest& request);
 
 }  // namespace bvx
