@@ -31,11 +31,11 @@ std::optional<std::vector<std::string>> FilesOfDirectory(Dos& dos, const std::st
   return names;
 }
 
+// Found by a search rather than opened: opening a named pipe would wait
+// for its writer.
 bool IsFile(Dos& dos, const std::string& path) {
-  const int handle = dos.Open(path, kOpenRead);
-  if (handle < 0) return false;
-  dos.Close(handle);
-  return true;
+  FindBlock block;
+  return dos.FindFirst(path, 0xFF & ~kAttrVolume, block) == 0 && !(block.Attribute() & kAttrDirectory);
 }
 
 }  // namespace

@@ -20,7 +20,16 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
-void ErrorStreamOutput::Write(std::string_view cp437Text) { platform::PrintErrorText(cp437Text); }
+void ErrorStreamOutput::Write(std::string_view cp437Text) {
+  // The carriage returns are the bar's own; the text between them is
+  // written as text.
+  for (size_t start = 0; start < cp437Text.size();) {
+    const size_t cr = std::min(cp437Text.find('\r', start), cp437Text.size());
+    platform::PrintErrorText(cp437Text.substr(start, cr - start));
+    if (cr < cp437Text.size()) platform::WriteStandardError("\r");
+    start = cr + 1;
+  }
+}
 
 void AddProgress::Put(std::string_view text) {
   if (row_.size() < column_ + text.size()) row_.resize(column_ + text.size(), ' ');

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/add_command.h"
 #include "cli/check_command.h"
 #include "cli/export_command.h"
 #include "cli/info_command.h"
@@ -21,8 +22,9 @@ using platform::Cp437;
 
 constexpr std::string_view kProgramName = "BELVOX.EXE";
 
-std::array<const Command*, 6> Commands() {
-  return {&QueryCommand(), &WordsCommand(), &ShowCommand(), &ExportCommand(), &CheckCommand(), &InfoCommand()};
+std::array<const Command*, 7> Commands() {
+  return {&AddCommand(),    &QueryCommand(), &WordsCommand(), &ShowCommand(),
+          &ExportCommand(), &CheckCommand(), &InfoCommand()};
 }
 
 const Command* FindCommand(std::string_view name) {

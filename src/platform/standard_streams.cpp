@@ -39,6 +39,8 @@ std::string ToUtf8(std::string_view cp437Text) {
 
 bool WriteStandardOutput(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
 
+bool WriteStandardError(std::string_view bytes) { return WriteAll(STDERR_FILENO, bytes); }
+
 bool PrintOutputText(std::string_view cp437Text) { return WriteAll(STDOUT_FILENO, ToUtf8(cp437Text)); }
 
 bool PrintErrorText(std::string_view cp437Text) { return WriteAll(STDERR_FILENO, ToUtf8(cp437Text)); }

@@ -10,6 +10,7 @@ namespace bvx::platform {
 // Writes all of `bytes` unchanged; false when the stream refused them (a
 // closed pipe, a full disk). Retries after an interruption by a signal.
 bool WriteStandardOutput(std::string_view bytes);
+bool WriteStandardError(std::string_view bytes);
 
 // Code page 437 text as UTF-8: line feeds and tabulators stay themselves,
 // every other control byte becomes its glyph (NUL a blank), so nothing of a document or
