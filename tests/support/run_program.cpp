@@ -65,8 +65,7 @@ void WriteStandardPrt(const std::string& dir) {
 
 namespace {
 
-ProgramRun Run(const std::string& binary, const ProgramOptions& options) {
-  ProgramRun run;
+StartedProgram Start(const std::string& binary, const ProgramOptions& options) {
   const std::string outPath = options.workDir + "/.stdout";
   const std::string errPath = options.workDir + "/.stderr";
   const std::string dumpPath = options.workDir + "/.screen";
@@ -100,6 +99,13 @@ ProgramRun Run(const std::string& binary, const ProgramOptions& options) {
     ::execv(binary.c_str(), argv.data());
     _exit(127);
   }
+  return StartedProgram{pid, options.workDir};
+}
+
+}  // namespace
+
+ProgramRun StartedProgram::Wait() {
+  ProgramRun run;
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -113,13 +119,11 @@ ProgramRun Run(const std::string& binary, const ProgramOptions& options) {
   }
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  run.output = ReadFile(outPath);
-  run.errors = ReadFile(errPath);
-  run.dumps = ReadFile(dumpPath);
+  run.output = ReadFile(workDir + "/.stdout");
+  run.errors = ReadFile(workDir + "/.stderr");
+  run.dumps = ReadFile(workDir + "/.screen");
   return run;
 }
-
-}  // namespace
 
 ProgramRun RunBelvox(const ProgramOptions& options) {
   std::string binary = BVX_BINARY;
@@ -130,9 +134,11 @@ ProgramRun RunBelvox(const ProgramOptions& options) {
     fs::copy_file(BVX_BINARY, copy, fs::copy_options::overwrite_existing);
     binary = copy.string();
   }
-  return Run(binary, options);
+  return Start(binary, options).Wait();
 }
 
-ProgramRun RunCompanion(const ProgramOptions& options) { return Run(BVX_COMPANION, options); }
+StartedProgram StartCompanion(const ProgramOptions& options) { return Start(BVX_COMPANION, options); }
+
+ProgramRun RunCompanion(const ProgramOptions& options) { return StartCompanion(options).Wait(); }
 
 }  // namespace bvx::test
