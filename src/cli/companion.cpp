@@ -73,15 +73,17 @@ bool LooksLikePath(std::string_view argument) {
          (argument.size() >= 2 && argument[1] == ':');
 }
 
-int StartTerminalProgram(char** argv, int argc) {
+int StartTerminalProgram(char** argv, int argc, std::string_view installedProgramDir) {
   const std::string own = platform::OwnProgramPath();
-  const std::string program = own.substr(0, own.rfind('/') + 1) + std::string(kProgramName);
-  std::vector<std::string> arguments{program};
-  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+  const std::string directory = own.substr(0, own.rfind('/') + 1);
+  std::string program = directory + std::string(kProgramName);
+  if (!platform::IsRunnable(program)) program = directory + std::string(installedProgramDir) + "/" + std::string(kProgramName);
   if (!platform::IsRunnable(program)) {
     ReportError("", Cp437(std::string(kProgramName) + " nicht gefunden (erwartet: " + program + ")"));
     return kExitFailed;
   }
+  std::vector<std::string> arguments{program};
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
   platform::ReplaceProcess(program, arguments);
   ReportError("", Cp437(std::string(kProgramName) + " nicht zu starten (" + program + ")"));
   return kExitFailed;
@@ -109,8 +111,8 @@ int RunCommand(const Command& command, std::span<const std::string> rest) {
 
 }  // namespace
 
-int RunCompanion(int argc, char** argv) {
-  if (argc < 2 || LooksLikePath(argv[1])) return StartTerminalProgram(argv, argc);
+int RunCompanion(int argc, char** argv, std::string_view installedProgramDir) {
+  if (argc < 2 || LooksLikePath(argv[1])) return StartTerminalProgram(argv, argc, installedProgramDir);
   const std::string first = argv[1];
   if (first == "--help" || first == "help") {
     PrintOverview();

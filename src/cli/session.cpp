@@ -71,6 +71,7 @@ bool Session::Start() {
   system_.emplace(*host_.dos, exit_);
   system_->work = host_.work;
   system_->stationNumber = stations_.Number();
+  system_->utf8Lines = host_.utf8Lines;
   // A signal that ends the program mid-command leaves no lock file behind.
   exit_.SetExitPath([this] { RemoveOwnLock(*system_); });
   return true;
@@ -83,6 +84,12 @@ int Session::Fail(std::string_view cp437Text, int status) {
 
 bool Session::Print(std::string_view cp437Text) {
   if (platform::PrintOutputText(cp437Text)) return true;
+  Fail("Standardausgabe nicht schreibbar");
+  return false;
+}
+
+bool Session::PrintUtf8(std::string_view utf8Text) {
+  if (platform::PrintOutputUtf8(utf8Text)) return true;
   Fail("Standardausgabe nicht schreibbar");
   return false;
 }

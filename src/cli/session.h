@@ -62,6 +62,8 @@ class Session {
   // Writes `cp437Text` on standard output; false after reporting that it
   // could not be written (exit status kExitFailed).
   bool Print(std::string_view cp437Text);
+  // The same for UTF-8 text (platform::PrintOutputUtf8).
+  bool PrintUtf8(std::string_view utf8Text);
 
   // The DOS form of a database argument (UTF-8, as given), at most 99
   // characters, of a database that meets `need`. nullopt after the refusal

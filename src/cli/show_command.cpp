@@ -3,12 +3,14 @@
 #include <array>
 #include <string>
 
+#include "archive/document_kind.h"
 #include "archive/source_file.h"
 #include "cli/document_files.h"
 #include "cli/document_number.h"
 #include "document/decoded_lines.h"
 #include "platform/cp437.h"
 #include "platform/standard_streams.h"
+#include "platform/utf8_line.h"
 #include "shell/function_codes.h"
 #include "shell/guard_check.h"
 
@@ -63,10 +65,16 @@ int RunShow(const ParsedArguments& arguments, Session& session) {
     if (sink.status().code() == StatusCode::kWriteFailed) return session.Fail("Standardausgabe nicht schreibbar");
     return status.ok() ? kExitOk : session.Fail(Damaged(*number));
   }
-  DecodedLines lines(session.dos(), files.TextStore(), files.LineIndex(), record);
+  // A UTF-8 line of an ASCII document goes out as it is stored; every
+  // other line is code page 437.
+  const bool utf8Lines = session.system().utf8Lines && DocumentKind(record.typeWord) == kKindAscii;
+  DecodedLines lines(session.dos(), files.TextStore(), files.LineIndex(), record, false);
   std::string line;
-  while (lines.Next(line))
-    if (!session.Print(OutputLine(line))) return kExitFailed;
+  while (lines.Next(line)) {
+    const std::string text = OutputLine(line);
+    const bool utf8 = utf8Lines && platform::IsUtf8Line({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    if (!(utf8 ? session.PrintUtf8(text) : session.Print(text))) return kExitFailed;
+  }
   return lines.Damaged() ? session.Fail(Damaged(*number)) : kExitOk;
 }
 

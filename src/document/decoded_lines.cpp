@@ -7,8 +7,8 @@
 
 namespace bvx {
 
-DecodedLines::DecodedLines(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record)
-    : record_(record), reader_(dos, textHandle, indexHandle) {
+DecodedLines::DecodedLines(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record, bool utf8Lines)
+    : record_(record), utf8Lines_(utf8Lines), reader_(dos, textHandle, indexHandle) {
   damaged_ = !reader_.Open(record_).ok();
   if (!damaged_ && IsDbaseKind(DocumentKind(record_.typeWord))) {
     std::vector<uint8_t> header;
@@ -24,7 +24,7 @@ bool DecodedLines::Next(std::string& text) {
     damaged_ = true;
     return false;
   }
-  text = DecodeDisplayLine(stored.body, record_.typeWord, true, dbaseLength_);
+  text = DecodeDisplayLine(stored.body, record_.typeWord, true, dbaseLength_, utf8Lines_);
   return true;
 }
 

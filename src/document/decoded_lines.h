@@ -15,8 +15,9 @@ class Dos;
 class DecodedLines {
  public:
   // The text store and line index must be open for reading; `record` must
-  // outlive the reader.
-  DecodedLines(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record);
+  // outlive the reader. `utf8Lines`: a UTF-8 line is given in its code
+  // page 437 form (DecodeDisplayLine).
+  DecodedLines(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record, bool utf8Lines);
 
   // The next line; false at the end or where the text store cannot give
   // it back (Damaged() tells).
@@ -25,6 +26,7 @@ class DecodedLines {
 
  private:
   const CatalogRecord& record_;
+  bool utf8Lines_;
   DocumentReader reader_;
   int dbaseLength_ = -1;
   bool damaged_ = false;

@@ -78,7 +78,7 @@ bool PrintDocument(OutputJob& job, const DocumentSource& document, int listKind,
   };
 
   DecodedLines lines(document.dos, document.database.Handle(DbFile::kTextStore),
-                     document.database.Handle(DbFile::kLineIndex), document.record);
+                     document.database.Handle(DbFile::kLineIndex), document.record, document.utf8Lines);
   std::string previous, current, next;
   bool haveNext = lines.Next(next);
   for (uint32_t k = 0; haveNext && !job.Failed(); ++k) {

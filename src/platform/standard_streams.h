@@ -18,6 +18,11 @@ bool WriteStandardError(std::string_view bytes);
 bool PrintOutputText(std::string_view cp437Text);
 bool PrintErrorText(std::string_view cp437Text);
 
+// UTF-8 text (a document's UTF-8 line) to standard output as it is, but
+// for its control bytes other than line feed and tabulator, which become
+// their glyphs as above.
+bool PrintOutputUtf8(std::string_view utf8Text);
+
 // True when standard error is a terminal (progress can then redraw a line).
 bool StandardErrorIsTerminal();
 

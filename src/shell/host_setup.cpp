@@ -50,6 +50,7 @@ std::string CurrentDirectoryOf(Dos& dos) {
 }
 
 std::string SetUpHost(int stationNumber, HostSetup& setup) {
+  setup.utf8Lines = platform::GetEnv("BVX_UTF8").value_or("") != "0";
   setup.host = platform::HostFiles::FromEnvironment();
   if (!setup.host) return "*** Laufwerke nicht verfügbar: BVX_DRIVES prüfen ***\n";
   setup.dos = std::make_unique<Dos>(*setup.host);

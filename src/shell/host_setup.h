@@ -21,10 +21,11 @@ struct HostSetup {
   std::unique_ptr<Dos> dos;  // over *host
   std::unique_ptr<uint8_t[]> workBlock;
   WorkMemory work;  // the usable part of *workBlock
+  bool utf8Lines = true;  // BVX_UTF8 is not "0" (System::utf8Lines)
 };
 
 // Sets up the drives, the work directory for `stationNumber`'s work file
-// and the work memory, in this order. Returns "" on success, otherwise the
+// and the work memory, in this order, and reads BVX_UTF8. Returns "" on success, otherwise the
 // console message of the step that failed (UTF-8 lines, each ending in a
 // line break); `setup.host` is set as soon as the drives are, so that its
 // Notice() can be shown first.

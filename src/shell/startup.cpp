@@ -30,7 +30,8 @@ namespace bvx {
 namespace {
 
 // Console messages are written before any screen is drawn; the texts here
-// are written in UTF-8 and shown as code page 437 would show them.
+// are written in UTF-8 and shown as code page 437 would show them. Each
+// ends with a line break, so the shell's prompt starts on a line of its own.
 void Say(std::string_view utf8Lines) { platform::PrintConsoleMessage(platform::Cp437(utf8Lines)); }
 void SayLine(std::string_view utf8Text) { Say(std::string(utf8Text) + "\n"); }
 
@@ -116,7 +117,7 @@ int RunProgram(int argc, char** argv) {
     database = CommandLinePathToDos(host, argument);
     const int handle = database ? dos.Open(*database + ".$TX", kOpenRead) : -1;
     if (handle < 0) {
-      platform::PrintConsoleMessage(platform::Cp437("*** Textdatenbank '" + argument + "' nicht gefunden ***"));
+      SayLine("*** Textdatenbank '" + argument + "' nicht gefunden ***");
       return 0;
     }
     dos.Close(handle);
@@ -140,6 +141,7 @@ int RunProgram(int argc, char** argv) {
   system.driveList = drives;
   system.databaseDir = currentDir;
   system.textDir = currentDir;
+  system.utf8Lines = setup.utf8Lines;
   Application app{screen, system, driver, ports};
 
   // The exit path: no lock of this station stays behind, and the screen is

@@ -147,6 +147,19 @@ TEST_F(CompanionAdd, WrongUseAndRefusalsChangeNothing) {
   EXPECT_EQ(ReadFile(work + "/DEMO.$DC").size(), 129u);
 }
 
+// A UTF-8 text is found by its words as typed and shown as it was
+// written, the character without a code page 437 form included.
+TEST_F(CompanionAdd, AUtf8TextIsFoundAndShownAsWritten) {
+  const std::string line = "Grüße aus Köln – für 5 €";
+  WriteHostFile(work + "/GRUSS.TXT", line + "\r\nZweite Zeile\r\n");
+  ASSERT_EQ(Companion({"add", "POST", "GRUSS.TXT"}).exitCode, 0);
+  const ProgramRun shown = Companion({"show", "POST", "1"});
+  EXPECT_EQ(shown.exitCode, 0);
+  EXPECT_EQ(shown.output, line + "\nZweite Zeile\n");
+  EXPECT_EQ(Companion({"query", "POST", "köln", "grüße"}).exitCode, 0);
+  EXPECT_EQ(Companion({"words", "POST", "gr*"}).output, "grüße\t1\n");
+}
+
 // Stopped by Ctrl+C once its log shows a point of the run (the first file
 // stored while a large one follows, the list read while the index is
 // built), the run puts the database back: every file as before, no work

@@ -21,6 +21,7 @@ struct ProgramRun {
 struct ProgramOptions {
   std::string workDir;                          // current directory of the program
   std::string programName = "BELVOX.EXE";       // the copy's file name inside `workDir`/bin
+  std::string executable;                       // started instead of the built program when set
   std::vector<std::string> arguments;
   std::optional<std::string> keys;              // key script; nullopt: no BVX_KEYS
   std::map<std::string, std::optional<std::string>> environment;  // nullopt unsets
@@ -36,12 +37,13 @@ struct StartedProgram {
   ProgramRun Wait();
 };
 
-// Starts the built BELVOX.EXE (copied when another name is asked for) and
-// waits for it; fails the running test on a time-out of 60 seconds.
+// Starts the built BELVOX.EXE (copied when another name is asked for), or
+// `executable`, and waits for it; fails the running test on a time-out of
+// 60 seconds.
 ProgramRun RunBelvox(const ProgramOptions& options);
 
-// The same for the built companion "belvox" (programName is not used),
-// also without waiting for it.
+// The same for the built companion "belvox" (programName and executable
+// are not used), also without waiting for it.
 ProgramRun RunCompanion(const ProgramOptions& options);
 StartedProgram StartCompanion(const ProgramOptions& options);
 
