@@ -46,7 +46,8 @@ bool FilesToAdd(Session& session, std::span<const std::string> arguments, std::v
     const std::string shown = platform::Utf8ToCp437(argument);
     const std::optional<std::string> path = session.DosPath(argument);
     if (!path) {
-      session.Fail("'" + shown + Cp437("' liegt auf keinem Laufwerk oder ist zu lang"), kExitUsage);
+      session.Fail("Datei oder Verzeichnis '" + shown + Cp437("' nicht gefunden, auf keinem Laufwerk oder zu lang"),
+                   kExitUsage);
       return false;
     }
     if (std::optional<std::vector<std::string>> listed = FilesOfDirectory(session.dos(), *path)) {

@@ -98,7 +98,8 @@ std::optional<std::string> Session::Database(const std::string& argument, Databa
   const std::string shown = platform::Utf8ToCp437(argument);
   std::optional<std::string> name = CommandLinePathToDos(*host_.host, argument);
   if (!name && !host_.host->PathTooLong()) {
-    Fail("Textdatenbank '" + shown + "' liegt auf keinem Laufwerk (BVX_DRIVES)", kExitUsage);
+    Fail("Textdatenbank '" + shown + "': Verzeichnis nicht gefunden oder auf keinem Laufwerk (BVX_DRIVES)",
+         kExitUsage);
     return std::nullopt;
   }
   if (!name || name->size() > kMaxDatabaseName) {
@@ -125,7 +126,8 @@ std::optional<std::string> Session::Directory(const std::string& argument) {
   if (directory)
     while (!directory->empty() && directory->back() == '\\') directory->pop_back();
   if (!directory || directory->size() > kMaxDatabaseName) {
-    Fail("Verzeichnis '" + shown + Cp437("' zu lang oder auf keinem Laufwerk (höchstens 99 Zeichen)"), kExitUsage);
+    Fail("Verzeichnis '" + shown + Cp437("' nicht gefunden, auf keinem Laufwerk oder zu lang (höchstens 99 Zeichen)"),
+         kExitUsage);
     return std::nullopt;
   }
   FindBlock block;
