@@ -6,8 +6,8 @@
 namespace bvx {
 namespace {
 
-constexpr std::array<std::string_view, 14> kHiddenExtensions = {
-    "EXE", "COM", "OBJ", "$DC", "$TX", "$MX", "$WX", "$WB", "$WT", "$DB", "$DN", "$DS", "PRD", "PRT"};
+constexpr std::array<std::string_view, 15> kHiddenExtensions = {
+    "EXE", "COM", "OBJ", "$DC", "$TX", "$MX", "$WX", "$WB", "$WT", "$DB", "$DN", "$DS", "$JR", "PRD", "PRT"};
 
 std::string_view ExtensionOf(std::string_view name) {
   const size_t dot = name.rfind('.');

@@ -1,5 +1,7 @@
 #include "maintenance/database_information.h"
 
+#include <optional>
+
 #include "archive/database_header.h"
 #include "maintenance/catalog_list.h"
 #include "platform/bios_keys.h"
@@ -13,8 +15,8 @@ using platform::Cp437;
 
 class InformationScreen {
  public:
-  InformationScreen(Screen& screen, Dos& dos, const std::string& database)
-      : screen_(screen), dos_(dos), database_(database) {}
+  InformationScreen(Screen& screen, Dos& dos, const std::string& database, DatabaseChange* change)
+      : screen_(screen), dos_(dos), database_(database), change_(change) {}
 
   void Run();
 
@@ -29,6 +31,7 @@ class InformationScreen {
   Screen& screen_;
   Dos& dos_;
   const std::string& database_;
+  DatabaseChange* change_;
 };
 
 void InformationScreen::Run() {
@@ -74,8 +77,14 @@ bool InformationScreen::Ask() {
 }
 
 void InformationScreen::Flip(int byteIndex, uint8_t mask, std::string (*status)(bool)) {
+  // Called alone, the function takes the database's change lock for the flip.
+  std::optional<DatabaseChange> own;
+  DatabaseChange* change = change_;
+  JournalHolder holder;
+  if (change == nullptr && own.emplace(dos_, database_).Lock({}, holder) == DatabaseChange::LockResult::kTaken)
+    change = &*own;
   DatabaseHeader header;
-  if (!ToggleHeaderBits(dos_, database_, byteIndex, mask, header).ok()) {
+  if (change == nullptr || !ToggleHeaderBits(dos_, *change, byteIndex, mask, header).ok()) {
     Write(Cp437("FEHLER: Der Status konnte nicht geändert werden!"));
     return;
   }
@@ -85,8 +94,8 @@ void InformationScreen::Flip(int byteIndex, uint8_t mask, std::string (*status)(
 
 }  // namespace
 
-void ShowDatabaseInformation(Screen& screen, System& system, const std::string& database) {
-  InformationScreen(screen, system.dos, database).Run();
+void ShowDatabaseInformation(Screen& screen, System& system, const std::string& database, DatabaseChange* change) {
+  InformationScreen(screen, system.dos, database, change).Run();
 }
 
 }  // namespace bvx

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "archive/database_change.h"
 #include "dos/system.h"
 #include "maintenance/database_figures.h"
 #include "screen/screen.h"
@@ -14,7 +15,10 @@
 namespace bvx {
 
 // Runs the function on `database` (path and base name); returns after the
-// key on the final hint.
-void ShowDatabaseInformation(Screen& screen, System& system, const std::string& database);
+// key on the final hint. A status flip goes through `change`, the
+// database's change lock as the main menu took it (without one the flip
+// takes the lock itself).
+void ShowDatabaseInformation(Screen& screen, System& system, const std::string& database,
+                             DatabaseChange* change = nullptr);
 
 }  // namespace bvx

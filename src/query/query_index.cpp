@@ -1,6 +1,8 @@
 #include "query/query_index.h"
 
+#include "archive/damage_check.h"
 #include "archive/database_header.h"
+#include "archive/database_open.h"
 #include "platform/cp437.h"
 
 namespace bvx {
@@ -27,19 +29,33 @@ std::string LoadPrefixTable(Dos& dos, const WorkMemory& work, QueryIndex& index)
   const uint32_t wanted = static_cast<uint32_t>(m % 65536);
   const int32_t got = dos.Read(handle, work.base, wanted);
   if (got < 0) return damaged;
-  db.Close(DbFile::kPrefixTable);
   index.prefixTable = PrefixTable(work.base, static_cast<uint32_t>(got) / 6 * 6);
   return "";
 }
 
 std::string OpenFiles(Dos& dos, const WorkMemory& work, QueryIndex& index) {
   QueryDatabase& db = index.database;
+  // What an interrupted change left is settled first; while the files are
+  // opened no change puts new ones in place, and what a change running
+  // beside the query has appended so far is not looked at.
+  ReadSnapshot snapshot(dos, db.BasePath());
   for (DbFile file : {DbFile::kCatalog, DbFile::kLineIndex, DbFile::kTextStore, DbFile::kPrefixTable})
     if (!db.Open(file)) return "FEHLER: Datei " + db.FileName(file) + " nicht gefunden!";
   if (std::string failure = LoadPrefixTable(dos, work, index); !failure.empty()) return failure;
   for (DbFile file : {DbFile::kWordRecords, DbFile::kReferences, DbFile::kTitleOrder, DbFile::kNameOrder,
                       DbFile::kWordTexts})
     if (!db.Open(file)) return "FEHLER: Datei " + db.FileName(file) + " nicht gefunden!";
+  OpenDatabaseFiles files;
+  for (const DbFile file : kRenameOrder) {
+    if (db.Handle(file) < 0) continue;
+    db.TrustOnly(file, snapshot.Trusted(file, static_cast<uint32_t>(db.Size(file))));
+    files.handle[static_cast<size_t>(file)] = db.Handle(file);
+    files.length[static_cast<size_t>(file)] = static_cast<uint32_t>(db.Size(file));
+  }
+  snapshot.Release();
+  const DamageFinding damage = FindDamage(dos, files);
+  if (damage.damaged) return DamageMessage(db.BasePath(), damage.file);
+  db.Close(DbFile::kPrefixTable);
   return "";
 }
 

@@ -31,12 +31,14 @@ struct QueryIndex {
   int32_t DocumentCount() const { return database.DocumentCount(); }
 };
 
-// Opens the files in the query's order ($DC, $DB, $TX, $MX, then $WX, $WB,
-// $DS, $DN, $WT), loads the prefix table to the start of `work` (at most
-// 65535 bytes of entries) and computes the work areas. Returns "" on
-// success; otherwise the query's message (code page 437): "FEHLER: Datei
-// ... nicht gefunden!", a damaged prefix table or too little work memory;
-// every file opened is closed again.
+// Settles what an interrupted change left, opens the files in the query's
+// order ($DC, $DB, $TX, $MX, then $WX, $WB, $DS, $DN, $WT) under the
+// readers' snapshot (archive/database_open.h), loads the prefix table to
+// the start of `work` (at most 65535 bytes of entries), computes the work
+// areas and checks the open files for damage. Returns "" on success;
+// otherwise the query's message (code page 437): "FEHLER: Datei ... nicht
+// gefunden!", a damaged prefix table, too little work memory, or the damage
+// found; every file opened is closed again.
 std::string OpenQueryIndex(Dos& dos, const WorkMemory& work, QueryIndex& index);
 
 }  // namespace bvx

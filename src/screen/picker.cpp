@@ -100,6 +100,7 @@ bool Picker::BuildList() {
     for (char letter : system_.driveList) list_.Add(kPickDirectory, std::string{letter, ':'});
     return true;
   }
+  if (request_.beforeListing) request_.beforeListing(directory_);
   list_.Add(kPickParent, platform::Cp437("ZURÜCK"));
   return SearchDirectory("*.*", true) && SearchDirectory(mask_.empty() ? "*.*" : mask_, false);
 }

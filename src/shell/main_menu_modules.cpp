@@ -17,7 +17,7 @@ MenuModules InstalledMenuModules() {
     RunQuery(app.screen, app.system, app.printer(), call.database, QueryOrigin::kMenu);
   };
   modules.run[kFunctionAddTexts] = [](Application& app, const ModuleCall& call) {
-    RunAddTexts(app.screen, app.system, AddTextsRequest{call.database, call.newDatabase, call.comment});
+    RunAddTexts(app.screen, app.system, AddTextsRequest{call.database, call.newDatabase, call.comment, call.change});
   };
   modules.run[kFunctionExportTexts] = [](Application& app, const ModuleCall& call) {
     ExportTexts(app.screen, app.system, call.database);
@@ -26,7 +26,7 @@ MenuModules InstalledMenuModules() {
     ShowContents(app.screen, app.system, call.database);
   };
   modules.run[kFunctionInformation] = [](Application& app, const ModuleCall& call) {
-    ShowDatabaseInformation(app.screen, app.system, call.database);
+    ShowDatabaseInformation(app.screen, app.system, call.database, call.change);
   };
   // Not installed yet: kFunctionRemoveTexts, kFunctionEditTitles.
   return modules;
