@@ -68,6 +68,11 @@ int RunAdd(const ParsedArguments& arguments, Session& session) {
 
   const std::optional<std::string> database = session.Database(arguments.positional[0], DatabaseNeed::kMayBeNew);
   if (!database) return kExitUsage;
+  std::vector<std::string> files;
+  if (!FilesToAdd(session, std::span(arguments.positional).subspan(1), files)) return kExitUsage;
+  // The change lock comes first: it settles what an interrupted change left,
+  // a new database's first run undone included.
+  if (!session.Admit(*database, kFunctionAddTexts, kGuardChanges)) return kExitFailed;
   const Kind kind = KindOf(session.dos(), *database);
   const std::string shown = platform::Utf8ToCp437(arguments.positional[0]);
   if (kind == Kind::kIncomplete)
@@ -75,9 +80,7 @@ int RunAdd(const ParsedArguments& arguments, Session& session) {
   if (kind == Kind::kNew && !IsValidNewName(*database))
     return session.Fail("Name der neuen Textdatenbank '" + shown + Cp437("' ungültig (höchstens 8 Zeichen, ohne Punkt)"),
                         kExitUsage);
-  std::vector<std::string> files;
-  if (!FilesToAdd(session, std::span(arguments.positional).subspan(1), files)) return kExitUsage;
-  if (!session.Admit(*database, kFunctionAddTexts, kGuardChanges)) return kExitFailed;
+  if (kind == Kind::kExisting && !session.CheckedForUse(*database)) return kExitFailed;
 
   // A reader of the progress that goes away must not stop the run half-way.
   platform::IgnoreBrokenPipes();
@@ -86,7 +89,11 @@ int RunAdd(const ParsedArguments& arguments, Session& session) {
                    arguments.Has("duplicates"));
   const AddTextsResult result = AddTexts(
       session.system(), view,
-      AddTextsRequest{.database = *database, .newDatabase = kind == Kind::kNew, .comment = comment, .files = files});
+      AddTextsRequest{.database = *database,
+                      .newDatabase = kind == Kind::kNew,
+                      .comment = comment,
+                      .change = session.Change(),
+                      .files = files});
   view.Close();
   if (!session.Print(Summary(view, result))) return kExitFailed;
   return result.refused || result.error != 0 ? kExitFailed : kExitOk;

@@ -74,7 +74,7 @@ int RunExport(const ParsedArguments& arguments, Session& session) {
   if (!database) return kExitUsage;
   const std::optional<std::string> target = session.Directory(arguments.positional[1]);
   if (!target) return kExitUsage;
-  if (!session.Admit(*database, kFunctionExportTexts, kGuardExport)) return kExitFailed;
+  if (!session.Admit(*database, kFunctionExportTexts, kGuardExport) || !session.CheckedForUse(*database)) return kExitFailed;
   DocumentFiles files(session.dos(), *database);
   std::string failure;
   if (!files.Open(failure)) return session.Fail(failure);

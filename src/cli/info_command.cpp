@@ -40,7 +40,7 @@ int RunInfo(const ParsedArguments& arguments, Session& session) {
   if (!database) return kExitUsage;
   // The screen may flip the protection flags and so counts as changing;
   // here the figures are only read.
-  if (!session.Admit(*database, kFunctionShowContents, kNoGuard)) return kExitFailed;
+  if (!session.Admit(*database, kFunctionShowContents, kNoGuard) || !session.CheckedForUse(*database)) return kExitFailed;
   const DatabaseFigures figures = ReadDatabaseFigures(session.dos(), *database);
   return session.Print(arguments.Has("json") ? Figures(figures) : Lines(figures)) ? kExitOk : kExitFailed;
 }

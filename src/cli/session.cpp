@@ -1,9 +1,12 @@
 #include "cli/session.h"
 
+#include "archive/damage_check.h"
+#include "archive/database_open.h"
 #include "archive/file_set.h"
 #include "dos/dos.h"
 #include "platform/cp437.h"
 #include "platform/standard_streams.h"
+#include "shell/database_access.h"
 #include "shell/guard_check.h"
 #include "shell/locks.h"
 
@@ -72,8 +75,11 @@ bool Session::Start() {
   system_->work = host_.work;
   system_->stationNumber = stations_.Number();
   system_->utf8Lines = host_.utf8Lines;
-  // A signal that ends the program mid-command leaves no lock file behind.
-  exit_.SetExitPath([this] { RemoveOwnLock(*system_); });
+  // A signal that ends the program mid-command leaves no lock behind.
+  exit_.SetExitPath([this] {
+    if (change_) change_->Unlock();
+    RemoveOwnLock(*system_);
+  });
   return true;
 }
 
@@ -141,17 +147,37 @@ std::optional<std::string> Session::Directory(const std::string& argument) {
 }
 
 bool Session::Admit(const std::string& database, int functionCode, int guardMode) {
-  const int conflict = TakeLock(*system_, stations_, functionCode, database);
-  if (conflict > 0) {
-    const std::array<std::string, 3> lines = LockConflictLines(stations_.UserName(conflict));
+  const auto conflict = [this](std::string_view user) {
+    const std::array<std::string, 3> lines = LockConflictLines(user);
     Fail(OneLine(lines[0] + "\n" + lines[1] + "\n" + lines[2], " "));
     return false;
+  };
+  if (const int station = TakeLock(*system_, stations_, functionCode, database); station > 0)
+    return conflict(stations_.UserName(station));
+  if (IsChangingFunction(functionCode)) {
+    JournalHolder holder;
+    switch (change_.emplace(dos(), database).Lock(ThisProgram(*system_, stations_), holder)) {
+      case DatabaseChange::LockResult::kTaken: break;
+      case DatabaseChange::LockResult::kBusy: return conflict(holder.user);
+      case DatabaseChange::LockResult::kFailed: {
+        const std::array<std::string, 2> lines = ChangeLockFailedLines();
+        Fail(OneLine(lines[0] + "\n" + lines[1], " "));
+        return false;
+      }
+    }
   }
   if (guardMode == kNoGuard) return true;
   const GuardRefusal refusal = CheckGuard(dos(), database, guardMode);
   if (refusal == GuardRefusal::kNone) return true;
   const std::array<std::string, 3> lines = GuardRefusalLines(refusal);
   Fail(OneLine(lines[0] + "\n" + lines[1] + "\n" + lines[2], " "));
+  return false;
+}
+
+bool Session::CheckedForUse(const std::string& database) {
+  const DamageFinding finding = CheckBeforeUse(dos(), database);
+  if (!finding.damaged) return true;
+  Fail(DamageMessage(database, finding.file));
   return false;
 }
 

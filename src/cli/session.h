@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "archive/database_change.h"
 #include "dos/system.h"
 #include "platform/program_exit.h"
 #include "platform/stations.h"
@@ -37,6 +38,8 @@ enum class DatabaseNeed {
   kAnyFile,    // some file of its set exists (the check reports the missing ones)
   kMayBeNew,   // adding texts: a missing database is made
 };
+
+inline constexpr int kNoGuard = -1;
 
 class Session {
  public:
@@ -79,10 +82,23 @@ class Session {
   // the refusal has been reported (exit status kExitUsage).
   std::optional<std::string> Directory(const std::string& argument);
 
-  // Takes this station's lock for `functionCode` on `database` and applies
-  // the status guard in `guardMode` (kNoGuard: none). False after the
-  // refusal has been reported (exit status kExitFailed).
+  // What the main menu does before it runs a function: takes this station's
+  // lock for `functionCode` on `database`, for a changing function the
+  // database's change lock (held until the session ends, whatever path
+  // another program reaches the database by; an interrupted change is
+  // settled on the way), and applies the status guard in `guardMode`
+  // (kNoGuard: none). False after the refusal has been reported (exit
+  // status kExitFailed).
   bool Admit(const std::string& database, int functionCode, int guardMode);
+
+  // Settles what an interrupted change left and refuses a damaged database,
+  // as the menu does before every function but the query (whose start
+  // checks the files it opens) and the making of a new database. False
+  // after the refusal has been reported (exit status kExitFailed).
+  bool CheckedForUse(const std::string& database);
+
+  // The change lock Admit took for a changing function; null otherwise.
+  DatabaseChange* Change() { return change_ ? &*change_ : nullptr; }
 
  private:
   std::string command_;
@@ -90,8 +106,7 @@ class Session {
   HostSetup host_;
   platform::ProgramExit exit_;
   std::optional<System> system_;
+  std::optional<DatabaseChange> change_;  // after system_: given back first
 };
-
-inline constexpr int kNoGuard = -1;
 
 }  // namespace bvx::cli

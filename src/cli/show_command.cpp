@@ -50,7 +50,7 @@ int RunShow(const ParsedArguments& arguments, Session& session) {
   const std::optional<std::string> database = session.Database(arguments.positional[0], DatabaseNeed::kTextStore);
   if (!database) return kExitUsage;
   // Reading a document is part of the query.
-  if (!session.Admit(*database, kFunctionQuery, kGuardFormat)) return kExitFailed;
+  if (!session.Admit(*database, kFunctionQuery, kGuardFormat) || !session.CheckedForUse(*database)) return kExitFailed;
   DocumentFiles files(session.dos(), *database);
   std::string failure;
   if (!files.Open(failure)) return session.Fail(failure);

@@ -1,12 +1,16 @@
 // The companion's add while the main menu's adding run (here in this test
 // process) changes the same database and waits at its duplicate question:
-// belvox add is refused and changes nothing; once the run is over it adds.
+// belvox add is refused with the box's words naming the run's user, also
+// when it reaches the database from another directory under another drive
+// letter, and changes nothing; once the run is over it adds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "indexer/add_texts.h"
 #include "indexer/add_texts_support.h"
+#include "platform/environment.h"
 #include "screen/test_system.h"
 #include "support/run_program.h"
 
@@ -41,10 +45,15 @@ TEST(CompanionConflict, AddIsRefusedWhileTheMenusRunChangesTheDatabase) {
   o.workDir = sys.root;
   o.arguments = {"add", "ARCHIV", "NEU.TXT"};
   o.environment["BVX_DRIVES"] = "C=" + sys.root;
-  ProgramRun refused;
+  ProgramOptions elsewhere;
+  elsewhere.workDir = sys.root + "/ANDERS";
+  std::filesystem::create_directories(elsewhere.workDir);
+  elsewhere.arguments = {"add", "D:\\ARCHIV", "D:\\NEU.TXT"};
+  elsewhere.environment["BVX_DRIVES"] = "D=" + sys.root;
+  std::vector<ProgramRun> refused;
   std::map<std::string, std::string> during;
   WaitingView waiting([&] {
-    refused = RunCompanion(o);
+    refused = {RunCompanion(o), RunCompanion(elsewhere)};
     during = DirectoryBytes(sys.root);
   });
   // NEU.TXT is stored, then ALT.TXT asks the duplicate question.
@@ -53,9 +62,13 @@ TEST(CompanionConflict, AddIsRefusedWhileTheMenusRunChangesTheDatabase) {
   EXPECT_TRUE(AddTexts(*sys.system, waiting,
                        AddTextsRequest{.database = "C:\\ARCHIV", .newDatabase = false, .comment = "", .files = second})
                   .added);
-  EXPECT_EQ(refused.exitCode, 3);
-  EXPECT_NE(refused.errors.find("schon ein Hinzufügen von Texten"), std::string::npos) << refused.errors;
-  EXPECT_EQ(refused.output, "Texte wurden NICHT hinzugefügt.\n");
+  ASSERT_EQ(refused.size(), 2u);
+  for (const ProgramRun& run : refused) {
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.errors, "belvox add: Die Textdatenbank ist durch Benutzer '" + platform::LoginName() +
+                              "' zur Änderung geöffnet! Funktion z.Zt. nicht aufrufbar!\n");
+    EXPECT_EQ(run.output, "");
+  }
   for (const char* file : {"ARCHIV.$DC", "ARCHIV.$TX", "ARCHIV.$DB"})
     EXPECT_NE(during.at(file), before.at(file)) << file << ": the menu's run had stored NEU.TXT";
   EXPECT_EQ(test::ReadCatalog(*sys.dos, "C:\\ARCHIV").size(), 3u);

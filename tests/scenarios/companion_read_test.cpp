@@ -153,6 +153,29 @@ TEST_F(CompanionRead, AnOldFormatDatabaseIsOnlyCheckedAndMeasured) {
   EXPECT_EQ(check.output, "Präfixtabelle ($MX): Formatkennung fehlt\n");
 }
 
+// A damaged database is refused before use, as the menu refuses it; the
+// check reports what is wrong.
+TEST_F(CompanionRead, ADamagedDatabaseIsRefusedAndChecked) {
+  std::string records = ReadFile(work + "/DEMO.$WX");
+  records.resize(records.size() - 11);
+  std::ofstream(work + "/DEMO.$WX", std::ios::binary | std::ios::trunc) << records;
+  fs::create_directories(work + "/OUT");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"query", "DEMO", "die"}, {"words", "DEMO", "d*"}, {"show", "DEMO", "1"},
+        {"export", "DEMO", "OUT"}, {"info", "DEMO"}, {"add", "DEMO", "BRIEF1.TXT", "--duplicates"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ProgramRun run = Companion(arguments);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.errors, "belvox " + arguments[0] + ": Die Textdatenbank ist beschädigt (Datei DEMO.$WX)\n");
+  }
+  EXPECT_TRUE(fs::is_empty(work + "/OUT"));
+  EXPECT_EQ(ReadFile(work + "/DEMO.$DC").size(), 13u * 129);
+  const ProgramRun check = Companion({"check", "DEMO"});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_NE(check.output.find("Präfixtabelle ($MX): Wortzahl stimmt nicht mit der Wortdatei überein"), std::string::npos)
+      << check.output;
+}
+
 TEST_F(CompanionRead, WithoutACommandTheTerminalProgramStarts) {
   ProgramOptions o = Options({"./DEMO"});
   o.keys = "{DUMP}{SHIFT-F10}";
