@@ -147,30 +147,38 @@ std::optional<std::string> Session::Directory(const std::string& argument) {
 }
 
 bool Session::Admit(const std::string& database, int functionCode, int guardMode) {
-  const auto conflict = [this](std::string_view user) {
-    const std::array<std::string, 3> lines = LockConflictLines(user);
+  if (const int station = TakeLock(*system_, stations_, functionCode, database); station > 0) {
+    const std::array<std::string, 3> lines = LockConflictLines(stations_.UserName(station));
     Fail(OneLine(lines[0] + "\n" + lines[1] + "\n" + lines[2], " "));
     return false;
-  };
-  if (const int station = TakeLock(*system_, stations_, functionCode, database); station > 0)
-    return conflict(stations_.UserName(station));
-  if (IsChangingFunction(functionCode)) {
-    JournalHolder holder;
-    switch (change_.emplace(dos(), database).Lock(ThisProgram(*system_, stations_), holder)) {
-      case DatabaseChange::LockResult::kTaken: break;
-      case DatabaseChange::LockResult::kBusy: return conflict(holder.user);
-      case DatabaseChange::LockResult::kFailed: {
-        const std::array<std::string, 2> lines = ChangeLockFailedLines();
-        Fail(OneLine(lines[0] + "\n" + lines[1], " "));
-        return false;
-      }
-    }
   }
+  if (IsChangingFunction(functionCode) && !LockForChange(database)) return false;
   if (guardMode == kNoGuard) return true;
   const GuardRefusal refusal = CheckGuard(dos(), database, guardMode);
   if (refusal == GuardRefusal::kNone) return true;
   const std::array<std::string, 3> lines = GuardRefusalLines(refusal);
   Fail(OneLine(lines[0] + "\n" + lines[1] + "\n" + lines[2], " "));
+  return false;
+}
+
+bool Session::LockForChange(const std::string& database, bool onlyWherePossible) {
+  JournalHolder holder;
+  switch (change_.emplace(dos(), database).Lock(ThisProgram(*system_, stations_), holder)) {
+    case DatabaseChange::LockResult::kTaken: return true;
+    case DatabaseChange::LockResult::kBusy: {
+      const std::array<std::string, 3> lines = LockConflictLines(holder.user);
+      Fail(OneLine(lines[0] + "\n" + lines[1] + "\n" + lines[2], " "));
+      return false;
+    }
+    case DatabaseChange::LockResult::kFailed:
+      if (onlyWherePossible) {
+        change_.reset();
+        return true;
+      }
+      break;
+  }
+  const std::array<std::string, 2> lines = ChangeLockFailedLines();
+  Fail(OneLine(lines[0] + "\n" + lines[1], " "));
   return false;
 }
 

@@ -91,6 +91,14 @@ class Session {
   // status kExitFailed).
   bool Admit(const std::string& database, int functionCode, int guardMode);
 
+  // Takes the database's change lock (what Admit does for a changing
+  // function): an interrupted change is settled and no other program
+  // changes the database until the session ends. False after the refusal
+  // has been reported (exit status kExitFailed). With `onlyWherePossible`
+  // a lock that cannot be made at all (a read-only medium, where nobody
+  // can change the database either) is no refusal.
+  bool LockForChange(const std::string& database, bool onlyWherePossible = false);
+
   // Settles what an interrupted change left and refuses a damaged database,
   // as the menu does before every function but the query (whose start
   // checks the files it opens) and the making of a new database. False

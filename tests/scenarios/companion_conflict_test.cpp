@@ -2,7 +2,8 @@
 // process) changes the same database and waits at its duplicate question:
 // belvox add is refused with the box's words naming the run's user, also
 // when it reaches the database from another directory under another drive
-// letter, and changes nothing; once the run is over it adds.
+// letter, and changes nothing; so is the check, which would take the half
+// done change for damage. Once the run is over belvox add goes ahead.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,10 +51,12 @@ TEST(CompanionConflict, AddIsRefusedWhileTheMenusRunChangesTheDatabase) {
   std::filesystem::create_directories(elsewhere.workDir);
   elsewhere.arguments = {"add", "D:\\ARCHIV", "D:\\NEU.TXT"};
   elsewhere.environment["BVX_DRIVES"] = "D=" + sys.root;
+  ProgramOptions checking = o;
+  checking.arguments = {"check", "ARCHIV"};
   std::vector<ProgramRun> refused;
   std::map<std::string, std::string> during;
   WaitingView waiting([&] {
-    refused = {RunCompanion(o), RunCompanion(elsewhere)};
+    refused = {RunCompanion(o), RunCompanion(elsewhere), RunCompanion(checking)};
     during = DirectoryBytes(sys.root);
   });
   // NEU.TXT is stored, then ALT.TXT asks the duplicate question.
@@ -62,12 +65,13 @@ TEST(CompanionConflict, AddIsRefusedWhileTheMenusRunChangesTheDatabase) {
   EXPECT_TRUE(AddTexts(*sys.system, waiting,
                        AddTextsRequest{.database = "C:\\ARCHIV", .newDatabase = false, .comment = "", .files = second})
                   .added);
-  ASSERT_EQ(refused.size(), 2u);
-  for (const ProgramRun& run : refused) {
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.errors, "belvox add: Die Textdatenbank ist durch Benutzer '" + platform::LoginName() +
-                              "' zur Änderung geöffnet! Funktion z.Zt. nicht aufrufbar!\n");
-    EXPECT_EQ(run.output, "");
+  ASSERT_EQ(refused.size(), 3u);
+  for (size_t i = 0; i < refused.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(refused[i].exitCode, 3);
+    EXPECT_EQ(refused[i].errors, std::string(i < 2 ? "belvox add" : "belvox check") + ": Die Textdatenbank ist durch Benutzer '" +
+                                     platform::LoginName() + "' zur Änderung geöffnet! Funktion z.Zt. nicht aufrufbar!\n");
+    EXPECT_EQ(refused[i].output, "");
   }
   for (const char* file : {"ARCHIV.$DC", "ARCHIV.$TX", "ARCHIV.$DB"})
     EXPECT_NE(during.at(file), before.at(file)) << file << ": the menu's run had stored NEU.TXT";
