@@ -1,6 +1,7 @@
 #include "cli/add_files.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "dos/dos.h"
 #include "dos/offered_files.h"

@@ -1,10 +1,8 @@
 #include "cli/export_command.h"
 
-#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "archive/source_file.h"
 #include "cli/document_files.h"
