@@ -13,7 +13,9 @@
 #include "indexer/add_texts_support.h"
 #include "platform/environment.h"
 #include "screen/test_system.h"
+#include "support/menu_database.h"
 #include "support/run_program.h"
+#include "support/tmux_run.h"
 
 namespace bvx::test {
 namespace {
@@ -82,6 +84,69 @@ TEST(CompanionConflict, AddIsRefusedWhileTheMenusRunChangesTheDatabase) {
   EXPECT_EQ(after.exitCode, 0) << after.errors;
   EXPECT_EQ(test::ReadCatalog(*sys.dos, "C:\\ARCHIV").size(), 3u) << "NEU.TXT is a duplicate now";
   EXPECT_EQ(Violations(*sys.dos, "C:\\ARCHIV"), "");
+}
+
+// The terminal program itself, in a real terminal, adding texts to the
+// database and waiting at its duplicate question: belvox add and belvox
+// check are refused; once the user has answered and the run is over,
+// belvox add goes ahead.
+TEST(CompanionConflict, TheTerminalProgramsRunRefusesTheCompanion) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string root = MakeTempDir("companionterminal");
+  ASSERT_EQ(WriteDemoTexts(root).size(), 13u);
+  WriteStandardPrt(root);
+  ProgramOptions o;
+  o.workDir = root;
+  o.environment["BVX_DRIVES"] = "C=" + root;
+  o.arguments = {"add", "DEMO", "."};
+  ASSERT_EQ(RunCompanion(o).exitCode, 0);
+  const std::string before = ReadFile(root + "/DEMO.$DC");
+
+  // 2: add texts; Enter: DEMO; Insert marks every text (all of them in the
+  // archive already); Esc; j; an empty comment: the run asks its question.
+  TmuxRun terminal(80, 25, root, BVX_BINARY);
+  ASSERT_TRUE(terminal.started());
+  ASSERT_NE(terminal.WaitFor("Funktionsauswahl").find("Funktionsauswahl"), std::string::npos);
+  terminal.Send("2");
+  ASSERT_NE(terminal.WaitFor("Textdatenbanken").find("Textdatenbanken"), std::string::npos);
+  terminal.Send("Enter");
+  ASSERT_NE(terminal.WaitFor("Such:").find("Such:"), std::string::npos);
+  terminal.Send("IC");
+  terminal.Send("Escape");
+  ASSERT_NE(terminal.WaitFor("Sollen die Dateien").find("Sollen die Dateien"), std::string::npos);
+  terminal.Send("j");
+  ASSERT_NE(terminal.WaitFor("Kommentar:").find("Kommentar:"), std::string::npos);
+  terminal.Send("Enter");
+  ASSERT_NE(terminal.WaitFor("Schon im Archiv").find("Schon im Archiv"), std::string::npos);
+
+  const std::string holder = "Die Textdatenbank ist durch Benutzer '" + platform::LoginName() +
+                             "' zur Änderung geöffnet! Funktion z.Zt. nicht aufrufbar!\n";
+  o.arguments = {"add", "DEMO", "BRIEF2.TXT", "--duplicates"};
+  const ProgramRun adding = RunCompanion(o);
+  EXPECT_EQ(adding.exitCode, 3);
+  EXPECT_EQ(adding.errors, "belvox add: " + holder);
+  o.arguments = {"check", "DEMO"};
+  const ProgramRun checking = RunCompanion(o);
+  EXPECT_EQ(checking.exitCode, 3);
+  EXPECT_EQ(checking.errors, "belvox check: " + holder);
+
+  // Every question declined, a key on the final hint, Esc ends the program.
+  std::string screen;
+  for (int i = 0; i < 13 && screen.find("Taste dr") == std::string::npos; ++i) {
+    terminal.Send("n");
+    screen = terminal.WaitFor(i < 12 ? "Schon im Archiv" : "Taste dr");
+  }
+  EXPECT_NE(screen.find("Texte wurden NICHT"), std::string::npos) << screen;
+  terminal.Send("Enter");
+  ASSERT_NE(terminal.WaitFor("Funktionsauswahl").find("Funktionsauswahl"), std::string::npos);
+  terminal.Send("Escape");
+  ASSERT_NE(terminal.WaitFor("BVX-ENDED").find("BVX-ENDED"), std::string::npos);
+  EXPECT_EQ(ReadFile(root + "/DEMO.$DC"), before);
+
+  o.arguments = {"add", "DEMO", "BRIEF2.TXT", "--duplicates"};
+  const ProgramRun after = RunCompanion(o);
+  EXPECT_EQ(after.exitCode, 0) << after.errors;
+  EXPECT_EQ(ReadFile(root + "/DEMO.$DC").size(), before.size() + 129);
 }
 
 }  // namespace
