@@ -113,26 +113,22 @@ class KeySlots {
   uint8_t scratchB_[kTitleFieldSize] = {};
 };
 
-Status WriteOrderFile(Dos& dos, std::string_view base, OrderKind kind, const uint8_t* entries, uint32_t n) {
-  const DbFile file = kind == OrderKind::kTitle ? DbFile::kTitleOrder : DbFile::kNameOrder;
-  const std::string fresh = std::string(base) + (kind == OrderKind::kTitle ? ".$$S" : ".$$N");
-  const int h = dos.Create(fresh);
+Status WriteEntries(Dos& dos, std::string_view target, const uint8_t* entries, uint32_t n) {
+  const int h = dos.Create(target);
   if (h < 0) return Status::OpenFailed(dos.LastError());
   FileWriter writer(dos, h);
   writer.Write(entries, uint64_t{n} * 2);
   Status s = writer.Flush();
   if (dos.Close(h) < 0 && s.ok()) s = Status::WriteFailed(dos.LastError());
-  if (!s.ok()) {
-    dos.Delete(fresh);
-    return s;
-  }
-  return ReplaceFile(dos, fresh, DatabaseFileName(base, file), std::string(base) + ".$$O");
+  if (!s.ok()) dos.Delete(target);
+  return s;
 }
 
 }  // namespace
 
-Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view base, OrderKind kind, const ProgressFn& show) {
-  const int catalog = dos.Open(DatabaseFileName(base, DbFile::kCatalog), kOpenRead);
+Status WriteOrderFile(Dos& dos, WorkMemory memory, std::string_view catalogPath, std::string_view target,
+                      OrderKind kind, const ProgressFn& show) {
+  const int catalog = dos.Open(catalogPath, kOpenRead);
   if (catalog < 0) return Status::OpenFailed(dos.LastError());
   CatalogReader reader(dos, catalog);
   const uint32_t n = reader.count();
@@ -171,9 +167,17 @@ Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view base, OrderK
       show);
   s = slots.status();
   slots.Drop();
-  if (s.ok()) s = WriteOrderFile(dos, base, kind, entries, n);
+  if (s.ok()) s = WriteEntries(dos, target, entries, n);
   if (s.ok() && show) show(100);
   return s;
+}
+
+Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view base, OrderKind kind, const ProgressFn& show) {
+  const DbFile file = kind == OrderKind::kTitle ? DbFile::kTitleOrder : DbFile::kNameOrder;
+  const std::string fresh = std::string(base) + (kind == OrderKind::kTitle ? ".$$S" : ".$$N");
+  const Status s = WriteOrderFile(dos, memory, DatabaseFileName(base, DbFile::kCatalog), fresh, kind, show);
+  if (!s.ok()) return s;
+  return ReplaceFile(dos, fresh, DatabaseFileName(base, file), std::string(base) + ".$$O");
 }
 
 }  // namespace bvx

@@ -28,4 +28,10 @@ inline constexpr char kOrderWorkFile[] = "$$ZW";
 // fit, TooLarge for more than 32000 documents) the old file stays.
 Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view base, OrderKind kind, const ProgressFn& show);
 
+// The same order built from the catalog at `catalogPath` and written to
+// `target` (created or truncated), for a change that stages its files;
+// replaces nothing. On failure `target` is deleted.
+Status WriteOrderFile(Dos& dos, WorkMemory memory, std::string_view catalogPath, std::string_view target,
+                      OrderKind kind, const ProgressFn& show);
+
 }  // namespace bvx

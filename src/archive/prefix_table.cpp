@@ -20,12 +20,12 @@ bool LessPrefix(const PrefixEntry& a, const PrefixEntry& b) {
   return a.first != b.first ? a.first < b.first : a.second < b.second;
 }
 
-Status ScanWords(Dos& dos, std::string_view base, const ProgressFn& show, std::vector<PrefixEntry>& entries,
-                 uint32_t& words, int& longest) {
+Status ScanWords(Dos& dos, std::string_view recordPath, std::string_view textPath, const ProgressFn& show,
+                 std::vector<PrefixEntry>& entries, uint32_t& words, int& longest) {
   FileHandle wx(dos);
-  if (const Status s = wx.Open(DatabaseFileName(base, DbFile::kWordRecords), kOpenRead); !s.ok()) return s;
+  if (const Status s = wx.Open(recordPath, kOpenRead); !s.ok()) return s;
   FileHandle wt(dos);
-  if (const Status s = wt.Open(DatabaseFileName(base, DbFile::kWordTexts), kOpenRead); !s.ok()) return s;
+  if (const Status s = wt.Open(textPath, kOpenRead); !s.ok()) return s;
   const int64_t wxSize = FileSizeOf(dos, wx.Get());
   const int64_t wtSize = FileSizeOf(dos, wt.Get());
   if (wxSize < 0 || wtSize < 0) return Status::ReadFailed(dos.LastError());
@@ -69,12 +69,12 @@ PrefixEntry PrefixOf(std::string_view word, uint32_t number) {
   return {first, second, number};
 }
 
-Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint8_t byte1, const ProgressFn& show,
-                        DatabaseHeader& written) {
+Status WritePrefixTable(Dos& dos, std::string_view recordPath, std::string_view textPath, std::string_view target,
+                        int maxWordLength, uint8_t byte1, const ProgressFn& show, DatabaseHeader& written) {
   std::vector<PrefixEntry> entries;
   uint32_t words = 0;
   int longest = std::clamp(maxWordLength, 0, static_cast<int>(kMaxWordLengthMask));
-  if (const Status s = ScanWords(dos, base, show, entries, words, longest); !s.ok()) return s;
+  if (const Status s = ScanWords(dos, recordPath, textPath, show, entries, words, longest); !s.ok()) return s;
   if (entries.size() > kMaxPrefixTableEntries) return Status::TooLarge();
 
   const DatabaseHeader header{HeaderByte0(longest), byte1, words};
@@ -87,21 +87,30 @@ Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint
     bytes.insert(bytes.end(), b.begin(), b.end());
   }
 
-  const std::string fresh = NewTableName(base);
   FileHandle file(dos);
-  Status s = file.Create(fresh);
+  Status s = file.Create(target);
   if (!s.ok()) return s;
   FileWriter writer(dos, file.Get());
   writer.Write(bytes.data(), bytes.size());
   s = writer.Flush();
   if (const Status closed = file.Close(); s.ok()) s = closed;
   if (!s.ok()) {
-    dos.Delete(fresh);
+    dos.Delete(target);
     return s;
   }
-  s = ReplaceFile(dos, fresh, DatabaseFileName(base, DbFile::kPrefixTable), std::string(base) + ".$$O");
-  if (!s.ok()) return s;
   if (show) show(100);
+  written = header;
+  return Status::Ok();
+}
+
+Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint8_t byte1, const ProgressFn& show,
+                        DatabaseHeader& written) {
+  const std::string fresh = NewTableName(base);
+  DatabaseHeader header;
+  Status s = WritePrefixTable(dos, DatabaseFileName(base, DbFile::kWordRecords),
+                              DatabaseFileName(base, DbFile::kWordTexts), fresh, maxWordLength, byte1, show, header);
+  if (s.ok()) s = ReplaceFile(dos, fresh, DatabaseFileName(base, DbFile::kPrefixTable), std::string(base) + ".$$O");
+  if (!s.ok()) return s;
   written = header;
   return Status::Ok();
 }

@@ -50,6 +50,13 @@ PrefixEntry PrefixOf(std::string_view word, uint32_t number);
 Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint8_t byte1, const ProgressFn& show,
                         DatabaseHeader& written);
 
+// The same table built from the word record and word text files at
+// `recordPath` and `textPath` and written to `target` (created or
+// truncated), for a change that stages its files; replaces nothing. On
+// failure `target` is deleted.
+Status WritePrefixTable(Dos& dos, std::string_view recordPath, std::string_view textPath, std::string_view target,
+                        int maxWordLength, uint8_t byte1, const ProgressFn& show, DatabaseHeader& written);
+
 // Reads the whole prefix table of `base` and checks it: entries strictly
 // ascending by their two bytes, block numbers rising, the last
 // entry FFh FFh with the header's word count, no more entries than the
