@@ -13,6 +13,7 @@ const char* Status::Name() const {
     case StatusCode::kNoMemory: return "no memory";
     case StatusCode::kLineOverflow: return "line overflow";
     case StatusCode::kInterrupted: return "interrupted";
+    case StatusCode::kNoRoom: return "no room";
   }
   return "?";
 }

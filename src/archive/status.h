@@ -19,6 +19,7 @@ enum class StatusCode : uint8_t {
   kNoMemory,      // the work memory cannot hold what the operation needs
   kLineOverflow,  // an ASCII line of more than 4096 bytes: the adding run stops
   kInterrupted,   // a termination signal stopped the work at a safe point
+  kNoRoom,        // the drive lacks the room a change needs; refused before anything was written
 };
 
 class Status {
@@ -33,6 +34,7 @@ class Status {
   static constexpr Status NoMemory() { return {StatusCode::kNoMemory, 0}; }
   static constexpr Status LineOverflow() { return {StatusCode::kLineOverflow, 0}; }
   static constexpr Status Interrupted() { return {StatusCode::kInterrupted, 0}; }
+  static constexpr Status NoRoom() { return {StatusCode::kNoRoom, 0}; }
 
   constexpr bool ok() const { return code_ == StatusCode::kOk; }
   constexpr StatusCode code() const { return code_; }
