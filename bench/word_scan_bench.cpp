@@ -21,7 +21,7 @@
 #include "corpus_generator.h"
 #include "platform/host_files.h"
 #include "platform/scripted_console.h"
-#include "query/query_driver.h"
+#include "query/query_start.h"
 #include "query/query_state.h"
 #include "query/word_characters.h"
 #include "query/word_scan.h"
@@ -120,7 +120,7 @@ struct Corpus {
     memory.resize(640000);
     system->work = WorkMemory{memory.data(), static_cast<int32_t>(memory.size())};
     state = std::make_unique<QueryState>(*screen, *system, "C:\\BENCH");
-    opened = query_detail::OpenQueryDatabase(*state);
+    opened = OpenQueryDatabase(*state);
   }
   ~Corpus() {
     state.reset();

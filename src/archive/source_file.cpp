@@ -1,7 +1,6 @@
 #include "archive/source_file.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,39 +41,6 @@ void WriteDbaseRecord(const std::vector<uint8_t>& line, const std::vector<size_t
     out.Write(line.data() + at, take);
     at += length + 1;
   }
-}
-
-// A work name beside `path`: its name with the extension replaced.
-std::string Beside(std::string_view path, std::string_view extension) {
-  const size_t slash = path.find_last_of("\\:");
-  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-  const size_t dot = path.find('.', nameStart);
-  return std::string(path.substr(0, dot == std::string_view::npos ? path.size() : dot)) + std::string(extension);
-}
-
-// The first work name beside `path` with one of `extensions` that names
-// neither the target itself, nor `taken`, nor a file that is there: a
-// target called "X.$$E", or a file of the user's that happens to bear a
-// work name, must not be truncated or deleted on the way. "" when every
-// candidate is in use.
-std::string FreeNameBeside(Dos& dos, std::string_view path, std::initializer_list<std::string_view> extensions,
-                           std::string_view taken = {}) {
-  const std::string target = platform::DosUpper(path);
-  for (const std::string_view extension : extensions) {
-    std::string name = Beside(path, extension);
-    const std::string upper = platform::DosUpper(name);
-    if (upper == target || upper == platform::DosUpper(taken)) continue;
-    const int handle = dos.Open(name, kOpenRead);
-    if (handle >= 0) {
-      dos.Close(handle);
-      continue;
-    }
-    // A file that is there but cannot be read is taken; any other failure
-    // (no such file, no such directory, a drive not ready) leaves the name
-    // to Create, which reports the real cause.
-    if (dos.LastError() != kDosAccessDenied) return name;
-  }
-  return {};
 }
 
 // The absolute upper-case DOS form of a directory without trailing
@@ -156,28 +122,19 @@ bool IsPlainFileName(std::string_view name) {
 
 Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
                        std::string_view targetPath, bool storedTime) {
-  const std::string fresh = FreeNameBeside(dos, targetPath, {".$$E", ".$$F", ".$$G"});
-  const std::string aside = FreeNameBeside(dos, targetPath, {".$$A", ".$$B", ".$$C"}, fresh);
-  if (fresh.empty() || aside.empty()) return Status::OpenFailed(kDosAccessDenied);
-  const int handle = dos.Create(fresh);
-  if (handle < 0) return Status::OpenFailed(dos.LastError());
-
-  FileWriter out(dos, handle);
+  ReplacingFile file(dos, std::string(targetPath));
+  if (Status s = file.Create(); !s.ok()) return s;
+  FileWriter out(dos, file.handle());
   Status status = WriteSourceDocument(dos, textHandle, indexHandle, record, out);
   if (status.ok()) status = out.Flush();
   // A stored stamp that names no time (month 0, a damaged record) cannot be
   // given to the file; the document itself is whole, so it keeps the time
   // of writing rather than being lost.
-  if (status.ok() && storedTime && dos.SetFileTime(handle, record.fileTime, record.fileDate) != 0 &&
+  if (status.ok() && storedTime && dos.SetFileTime(file.handle(), record.fileTime, record.fileDate) != 0 &&
       dos.LastError() != kDosInvalidFunction)
     status = Status::WriteFailed(dos.LastError());
-  // A failed close may lose what the host still buffered: it counts as a write error.
-  if (dos.Close(handle) != 0 && status.ok()) status = Status::WriteFailed(dos.LastError());
-  if (!status.ok()) {
-    dos.Delete(fresh);
-    return status;
-  }
-  return ReplaceFile(dos, fresh, targetPath, aside);
+  if (!status.ok()) return status;  // the work file goes with `file`
+  return file.Commit();
 }
 
 }  // namespace bvx

@@ -38,18 +38,16 @@ bool IsPlainFileName(std::string_view name);
 // same host directory as another is not seen through.
 bool NamesDatabaseFile(Dos& dos, std::string_view directory, std::string_view name, std::string_view base);
 
-// Writes the document as the file `targetPath`. The bytes go to a work
-// file beside the target first (the target's name with the extension
-// "$$E", or "$$F", "$$G" when that is the target itself or already there),
+// Writes the document as the file `targetPath` through a ReplacingFile
+// (archive/file_replace.h): the bytes go to a work file beside the target,
 // which takes the target's name only once it is complete and closed, so an
 // older file of that name survives every failure and no other file is
 // touched. With `storedTime` the new file gets the stored DOS date and
 // time (a stored value that names no time, such as month 0, leaves it the
-// time of writing). On failure nothing of the new file is left. Damaged
-// (the document is unreadable), OpenFailed (the work file cannot be
-// created, or every work name is in use), or WriteFailed: dosError() 0 for
-// a full disk, else the DOS code of the failed write, close, time stamp or
-// rename.
+// time of writing). On failure nothing of the new file is left. Damaged (the document
+// is unreadable), OpenFailed (the work file cannot be created), or
+// WriteFailed: dosError() 0 for a full disk, else the DOS code of the
+// failed write, close, time stamp or rename.
 Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
                        std::string_view targetPath, bool storedTime);
 

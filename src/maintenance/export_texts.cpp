@@ -127,14 +127,7 @@ bool Export::Choose() {
 
 void Export::ChooseTarget() {
   const std::string kept = system_.textDir;
-  const std::string hint = Cp437("Bitte den Zielpfad wählen, EINFÜG = Pfad bestätigen");
-  PickerRequest request;
-  request.mask = "*.*";
-  request.title = "";
-  request.mode = kPickTargetDirectory;
-  request.hint = hint;
-  std::string unused;
-  if (RunPicker(screen_, system_, system_.textDir, request, unused) != kPickChosen) system_.textDir = kept;
+  if (PickTargetDirectory(screen_, system_, system_.textDir) != kPickChosen) system_.textDir = kept;
 }
 
 void Export::ExportAll() {

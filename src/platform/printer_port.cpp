@@ -75,7 +75,8 @@ ssize_t WriteWithoutSigpipe(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-PrinterPort::PrinterPort(std::optional<std::string> setting) {
+PrinterPort::PrinterPort(std::optional<std::string> setting, bool commandOutputShown)
+    : commandOutputShown_(commandOutputShown) {
   if (!setting || setting->empty()) return;
   if ((*setting)[0] == '|')
     command_ = SplitOnBlanks(setting->substr(1));
@@ -123,7 +124,7 @@ bool PrinterPort::StartJob() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
   // The command's messages ("request id is ...") must not land on the screen.
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  if (!commandOutputShown_) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (std::string& word : command_) argv.push_back(word.data());
@@ -187,11 +188,12 @@ int PrinterPort::EndJob() {
 }
 
 PrinterPorts::PrinterPorts(std::optional<std::string> lpt1, std::optional<std::string> lpt2,
-                           std::optional<std::string> lpt3)
-    : ports_{PrinterPort(std::move(lpt1)), PrinterPort(std::move(lpt2)), PrinterPort(std::move(lpt3))} {}
+                           std::optional<std::string> lpt3, bool commandOutputShown)
+    : ports_{PrinterPort(std::move(lpt1), commandOutputShown), PrinterPort(std::move(lpt2), commandOutputShown),
+             PrinterPort(std::move(lpt3), commandOutputShown)} {}
 
-PrinterPorts PrinterPorts::FromEnvironment() {
-  return PrinterPorts(GetEnv("BVX_LPT1"), GetEnv("BVX_LPT2"), GetEnv("BVX_LPT3"));
+PrinterPorts PrinterPorts::FromEnvironment(bool commandOutputShown) {
+  return PrinterPorts(GetEnv("BVX_LPT1"), GetEnv("BVX_LPT2"), GetEnv("BVX_LPT3"), commandOutputShown);
 }
 
 PrinterPort* PrinterPorts::Port(int number) {

@@ -2,6 +2,9 @@
 // is set by BVX_LPT1..BVX_LPT3: a file or device path that jobs are
 // appended to, or "|COMMAND ARGS" to pipe each job into a command (run
 // without a shell: the text is split on blanks). An unset port is not ready.
+// A command's messages go nowhere while the terminal shows the program's
+// screen; without a terminal screen (the scripted console) its standard
+// output is the program's, so "|cat" prints there.
 //
 // A job starts with the first byte sent and ends with EndJob(); bytes are
 // buffered in between. A job that fails midway (the command stopped
@@ -28,7 +31,8 @@ inline constexpr uint8_t kPrinterIoError = 0x08;
 class PrinterPort {
  public:
   // `setting` is the variable's value; nullopt or "" leaves the port unset.
-  explicit PrinterPort(std::optional<std::string> setting);
+  // With `commandOutputShown` a command keeps the program's standard output.
+  explicit PrinterPort(std::optional<std::string> setting, bool commandOutputShown = false);
   ~PrinterPort();  // ends a running job
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
@@ -60,6 +64,7 @@ class PrinterPort {
 
   std::string path_;                  // file or device target
   std::vector<std::string> command_;  // command target: program and arguments
+  bool commandOutputShown_ = false;
   int fd_ = -1;
   pid_t child_ = -1;
   bool failed_ = false;
@@ -69,8 +74,9 @@ class PrinterPort {
 // The three ports from BVX_LPT1..BVX_LPT3; index 0 is LPT1.
 class PrinterPorts {
  public:
-  PrinterPorts(std::optional<std::string> lpt1, std::optional<std::string> lpt2, std::optional<std::string> lpt3);
-  static PrinterPorts FromEnvironment();
+  PrinterPorts(std::optional<std::string> lpt1, std::optional<std::string> lpt2, std::optional<std::string> lpt3,
+               bool commandOutputShown = false);
+  static PrinterPorts FromEnvironment(bool commandOutputShown);
   // Port 0..2; nullptr for any other number.
   PrinterPort* Port(int number);
 

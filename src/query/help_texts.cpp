@@ -118,6 +118,41 @@ std::vector<std::string> ViewerLines(int context) {
   return out;
 }
 
+std::vector<std::string> OutputDocumentLines() {
+  return Lines({
+      " Taste           Funktion",
+      "─",
+      " F2              Ausgabe des Dokumentes auf dem Drucker",
+      " F3              Ausgabe des Dokumentes in eine Datei",
+      " ESC             Funktion beenden",
+  });
+}
+
+std::vector<std::string> OutputListLines(bool wordList) {
+  std::vector<const char*> lines = {
+      " Taste           Funktion",
+      "─",
+      " F2              Ausgabe der Liste auf dem Drucker",
+      " F3              Ausgabe der Liste als ASCII-Datei",
+      " F4              Ausgabe der Liste als Druck-Datei m. Steuerzeichen",
+  };
+  if (wordList)
+    lines.insert(lines.end(), {" F5              Ausgabe nur Worte oder auch Dokumentbezeichnung,",
+                               "                         Dateiname oder beides"});
+  else
+    lines.push_back(" F5              Ausgabe Dokumentbezeichnung, Dateiname oder beides");
+  lines.insert(lines.end(), {
+                                " F6              Ausgabe in historischer oder alphabetischer Folge",
+                                " F7              Nur Bezeichnung/Name oder auch Dokumentinhalt",
+                                " F8              Fundstellen markieren / nicht markieren",
+                                "                     (Nur wenn Dokumentinhalt gewählt)",
+                                " ESC             Funktion beenden",
+                            });
+  std::vector<std::string> out;
+  for (const char* line : lines) out.push_back(platform::Cp437(line));
+  return out;
+}
+
 }  // namespace
 
 const std::vector<std::string>& HelpLines(int context) {
@@ -129,6 +164,9 @@ const std::vector<std::string>& HelpLines(int context) {
   static const std::vector<std::string> viewerHitList = ViewerLines(kHelpViewerHitList);
   static const std::vector<std::string> viewerAllDocuments = ViewerLines(kHelpViewerAllDocuments);
   static const std::vector<std::string> viewerSearched = ViewerLines(kHelpViewerSearched);
+  static const std::vector<std::string> outputDocument = OutputDocumentLines();
+  static const std::vector<std::string> outputHitList = OutputListLines(false);
+  static const std::vector<std::string> outputWordList = OutputListLines(true);
   switch (context) {
     case kHelpQueryInput: return queryInput;
     case kHelpViewerHitList: return viewerHitList;
@@ -137,6 +175,9 @@ const std::vector<std::string>& HelpLines(int context) {
     case kHelpViewerAllDocuments: return viewerAllDocuments;
     case kHelpAllDocuments: return allDocuments;
     case kHelpViewerSearched: return viewerSearched;
+    case kHelpOutputDocument: return outputDocument;
+    case kHelpOutputHitList: return outputHitList;
+    case kHelpOutputWordList: return outputWordList;
     default: return none;
   }
 }

@@ -15,6 +15,9 @@ inline constexpr int kHelpHitList = 3;
 inline constexpr int kHelpViewerAllDocuments = 4;
 inline constexpr int kHelpAllDocuments = 5;
 inline constexpr int kHelpViewerSearched = 6;  // opened from all documents, after a search
+inline constexpr int kHelpOutputDocument = 7;  // the output menus: 7 + the kind of what is put out
+inline constexpr int kHelpOutputHitList = 8;
+inline constexpr int kHelpOutputWordList = 9;
 
 // The lines of `context` in code page 437; empty for a context that has no
 // lines in this build.

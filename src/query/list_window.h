@@ -1,19 +1,21 @@
 // The scrolling list of the query's result screens (word list, document
 // list): up to 16 entries in rows 4 to 19 between the frame's side lines,
 // the marker ► ◄ on the selected row, the counter in row 20, and the
-// cursor keys that move through the entries.
+// cursor keys that move through the entries, on the program's one page
+// browser.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "screen/page_browser.h"
 #include "screen/screen.h"
 
 namespace bvx {
 
 class ListWindow {
  public:
-  explicit ListWindow(Screen& screen) : screen_(screen) {}
+  explicit ListWindow(Screen& screen);
   virtual ~ListWindow() = default;
   ListWindow(const ListWindow&) = delete;
   ListWindow& operator=(const ListWindow&) = delete;
@@ -25,9 +27,10 @@ class ListWindow {
   // " selected / total " in row 20; a screen with more to show there adds it.
   virtual void DrawCounter();
 
-  int32_t Selected() const { return top_ + row_; }
+  int32_t Selected() const { return browser_.Current(); }
   // Shows the page that starts with entry `top`, the marker on `row`.
   void ShowAt(int32_t top, int row);
+  // Clears the list area and draws the page as it stands.
   void DrawPage();
   // Handles Down, Up, PgDn, PgUp, Home (a second Home in a row goes to the
   // first entry) and End, beeping where the list ends; false, with nothing
@@ -40,18 +43,19 @@ class ListWindow {
   Screen& screen_;
 
  private:
-  void DrawMarker(bool on);
-  void MoveMarker(int newRow);
-  void Down();
-  void Up();
-  void PageDown();
-  void PageUp();
-  void Home(bool repeated);
-  void End();
+  // The entries as the browser asks for them, by screen row.
+  class Entries : public PageSource {
+   public:
+    explicit Entries(ListWindow& list) : list_(list) {}
+    int32_t Count() const override { return list_.Total(); }
+    void DrawEntry(int32_t entry, int screenRow) override;
 
-  int32_t top_ = 0;
-  int row_ = 0;
-  bool homePressed_ = false;  // the key before was Home
+   private:
+    ListWindow& list_;
+  };
+
+  Entries entries_;
+  PageBrowser browser_;
 };
 
 }  // namespace bvx

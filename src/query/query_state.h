@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "dos/system.h"
 #include "query/query_database.h"
 #include "query/search_syntax.h"
 #include "query/word_lookup.h"
 #include "query/work_areas.h"
-#include "dos/system.h"
 #include "screen/screen.h"
 
 namespace bvx {
@@ -53,5 +53,11 @@ struct QueryState {
 
   int32_t DocumentCount() const { return database.DocumentCount(); }
 };
+
+// "$$FL_<level>.<station>": the copy of the hit order while the hit list
+// of nesting level `level` is shown sorted, in the current directory.
+inline std::string HitOrderFileName(int nestingLevel, int stationNumber) {
+  return "$$FL_" + std::to_string(nestingLevel) + "." + std::to_string(stationNumber);
+}
 
 }  // namespace bvx

@@ -142,6 +142,12 @@ void PageBrowser::PageDown() {
     if (top_ + rows >= count) return Refuse();
     return Show(top_ + rows, 0);
   }
+  if (layout_.paging == PageStyle::kClampToEnds) {
+    if (count <= rows || top_ + rows >= count) return Refuse();
+    top_ += rows;
+    if (Current() >= count) return Show(count - rows, rows - 1);
+    return Redraw();
+  }
   if (count <= rows || Current() + rows >= count) return Refuse();
   top_ += rows;
   Redraw();
@@ -150,6 +156,12 @@ void PageBrowser::PageDown() {
 void PageBrowser::PageUp() {
   const int rows = layout_.rows;
   if (layout_.paging == PageStyle::kFirstRow) return Show(std::max<int32_t>(top_ - rows, 0), 0);
+  if (layout_.paging == PageStyle::kClampToEnds) {
+    if (source_.Count() <= rows || Current() == 0) return Refuse();
+    if (top_ < rows) return Show(0, 0);
+    top_ -= rows;
+    return Redraw();
+  }
   if (source_.Count() <= rows || top_ < rows) return Refuse();
   top_ -= rows;
   Redraw();

@@ -35,6 +35,11 @@ enum class PageStyle {
   // PgDn whenever entries follow the page, PgUp always (at most to the
   // first entry); the bar goes to the first row.
   kFirstRow,
+  // PgDn when entries follow the page, PgUp when the list is longer than a
+  // page and the bar is not on the first entry; the bar keeps its row
+  // unless the move would leave the list, which then ends at its last (or
+  // first) entry.
+  kClampToEnds,
 };
 
 struct PageLayout {

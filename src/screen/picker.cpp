@@ -384,4 +384,15 @@ int RunPicker(Screen& screen, System& system, std::string& directory, const Pick
   return result;
 }
 
+int PickTargetDirectory(Screen& screen, System& system, std::string& directory) {
+  const std::string hint = platform::Cp437("Bitte den Zielpfad wählen, EINFÜG = Pfad bestätigen");
+  PickerRequest request;
+  request.mask = "*.*";
+  request.title = "";
+  request.mode = kPickTargetDirectory;
+  request.hint = hint;
+  std::string unused;
+  return RunPicker(screen, system, directory, request, unused);
+}
+
 }  // namespace bvx

@@ -42,4 +42,10 @@ struct PickerRequest {
 int RunPicker(Screen& screen, System& system, std::string& directory, const PickerRequest& request, std::string& chosenName,
               int* markedCount = nullptr);
 
+// The picker in target-directory mode over "*.*" with the hint "Bitte den
+// Zielpfad wählen, EINFÜG = Pfad bestätigen", as export and its main-menu
+// dialogue ask for a target. Returns what RunPicker returns; `directory`
+// holds the directory the user ended in.
+int PickTargetDirectory(Screen& screen, System& system, std::string& directory);
+
 }  // namespace bvx

@@ -2,8 +2,10 @@
 // handed by reference to the main menu and through it to the modules.
 #pragma once
 
-#include "output/printer_driver.h"
 #include "dos/system.h"
+#include "output/output_job.h"
+#include "output/printer_driver.h"
+#include "platform/printer_port.h"
 #include "screen/screen.h"
 
 namespace bvx {
@@ -12,6 +14,9 @@ struct Application {
   Screen& screen;
   System& system;
   const PrinterDriver& printerDriver;
+  platform::PrinterPorts& printerPorts;
+
+  Printer printer() const { return Printer{printerDriver, printerPorts}; }
 };
 
 }  // namespace bvx

@@ -78,14 +78,7 @@ void AddTextsDialogue(Application& app, const MenuModule& module, MenuState& sta
 
 void ExportDialogue(Application& app, const MenuModule& module, MenuState& state) {
   System& system = app.system;
-  const std::string hint = platform::Cp437("Bitte den Zielpfad wählen, EINFÜG = Pfad bestätigen");
-  PickerRequest request;
-  request.mask = "*.*";
-  request.title = "";
-  request.mode = kPickTargetDirectory;
-  request.hint = hint;
-  std::string unused;
-  if (RunPicker(app.screen, system, system.textDir, request, unused) == kPickChosen && module)
+  if (PickTargetDirectory(app.screen, system, system.textDir) == kPickChosen && module)
     module(app, ModuleCall{state.databaseName, false, state.comment, system.textDir});
   DrawMainFrame(app.screen);
 }

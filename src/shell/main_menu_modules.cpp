@@ -5,16 +5,16 @@
 #include "maintenance/database_information.h"
 #include "maintenance/export_texts.h"
 #include "maintenance/show_contents.h"
+#include "search/query_driver.h"
 #include "shell/function_codes.h"
 #include "shell/main_menu_loop.h"
-#include "viewer/document_list.h"
 
 namespace bvx {
 
 MenuModules InstalledMenuModules() {
   MenuModules modules;
   modules.run[kFunctionQuery] = [](Application& app, const ModuleCall& call) {
-    RunQuery(app.screen, app.system, call.database, QueryOrigin::kMenu);
+    RunQuery(app.screen, app.system, app.printer(), call.database, QueryOrigin::kMenu);
   };
   modules.run[kFunctionAddTexts] = [](Application& app, const ModuleCall& call) {
     RunAddTexts(app.screen, app.system, AddTextsRequest{call.database, call.newDatabase, call.comment});

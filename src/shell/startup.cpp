@@ -5,25 +5,26 @@
 #include <optional>
 #include <string>
 
+#include "dos/dos.h"
+#include "dos/system.h"
 #include "output/printer_driver.h"
 #include "platform/console_message.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/host_files.h"
+#include "platform/printer_port.h"
 #include "platform/scripted_console.h"
 #include "platform/signals.h"
 #include "platform/stations.h"
 #include "platform/terminal_console.h"
 #include "screen/colour_scheme.h"
-#include "dos/dos.h"
 #include "screen/frame.h"
 #include "screen/screen.h"
-#include "dos/system.h"
+#include "search/query_driver.h"
 #include "shell/application.h"
 #include "shell/locks.h"
 #include "shell/main_menu_loop.h"
 #include "shell/startup_checks.h"
-#include "viewer/document_list.h"
 
 namespace bvx {
 namespace {
@@ -95,7 +96,7 @@ void RunCommandLineQuery(Application& app, const std::string& database) {
   Screen& screen = app.screen;
   screen.HideCursor();
   DrawMainFrame(screen);
-  RunQuery(app.screen, app.system, database, QueryOrigin::kCommandLine);
+  RunQuery(app.screen, app.system, app.printer(), database, QueryOrigin::kCommandLine);
 }
 
 }  // namespace
@@ -188,6 +189,10 @@ int RunProgram(int argc, char** argv) {
     SayLine(failure);
     return 0;
   }
+  // Without a terminal screen a printer command may print on standard
+  // output ("|cat"); in front of the terminal its messages would spoil it.
+  const bool noTerminal = dynamic_cast<platform::ScriptedConsole*>(console.get()) != nullptr;
+  platform::PrinterPorts ports = platform::PrinterPorts::FromEnvironment(noTerminal);
   Screen screen(*console, colour ? kColourScheme : kMonochromeScheme);
   System system(dos, console->Exit());
   system.work = work;
@@ -195,7 +200,7 @@ int RunProgram(int argc, char** argv) {
   system.driveList = drives;
   system.databaseDir = currentDir;
   system.textDir = currentDir;
-  Application app{screen, system, driver};
+  Application app{screen, system, driver, ports};
 
   // The exit path: no lock of this station stays behind, and the screen is
   // left blank in 07h with a visible cursor at the top. It also runs when a

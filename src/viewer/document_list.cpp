@@ -6,6 +6,8 @@
 
 #include "archive/document_kind.h"
 #include "archive/file_stream.h"
+#include "document/document_entry.h"
+#include "output/output_menu.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "query/combination.h"
@@ -14,7 +16,6 @@
 #include "query/query_screen.h"
 #include "query/statistics_window.h"
 #include "screen/frame.h"
-#include "viewer/document_entry.h"
 #include "viewer/document_viewer.h"
 #include "viewer/file_information.h"
 #include "viewer/find_document.h"
@@ -24,8 +25,8 @@ namespace {
 
 class DocumentList : public ListWindow {
  public:
-  DocumentList(QueryState& state, DocumentListMode mode)
-      : ListWindow(state.screen), state_(state), mode_(mode) {}
+  DocumentList(QueryState& state, QueryOutput& output, DocumentListMode mode)
+      : ListWindow(state.screen), state_(state), output_(output), mode_(mode) {}
 
   void Run();
 
@@ -42,11 +43,13 @@ class DocumentList : public ListWindow {
   void FileInformation();
   void SwitchView();
   void SwitchOrder();
+  void Output();
   bool SaveHitOrder();
   bool RestoreHitOrder();
   std::string WorkFile() const { return HitOrderFileName(state_.nestingLevel, state_.system.stationNumber); }
 
   QueryState& state_;
+  QueryOutput& output_;
   DocumentListMode mode_;
 };
 
@@ -170,6 +173,14 @@ void DocumentList::SwitchOrder() {
   DrawPage();
 }
 
+void DocumentList::Output() {
+  if (!HitMode()) return;
+  ShowKeyEntry(screen_, 62, "10", "Fundstell.Liste", true);
+  OutputMenuForHitList(state_, output_);
+  DrawKeyBar();
+  DrawPage();
+}
+
 void DocumentList::Run() {
   if (HitMode()) state_.hitListSorted = false;
   const int context = HitMode() ? kHelpHitList : kHelpAllDocuments;
@@ -190,7 +201,7 @@ void DocumentList::Run() {
       case key::kF7: SwitchView(); break;
       case key::kF8: FileInformation(); break;
       case key::kF9: SwitchOrder(); break;
-      case key::kF10: break;  // the output of the hit list comes with the output menu
+      case key::kF10: Output(); break;
       default:
         if (key::Char(k) == 0x1B) {
           state_.system.dos.Delete(WorkFile());
@@ -199,7 +210,7 @@ void DocumentList::Run() {
         }
         if (key::Char(k) == 0x0D) {
           if (!HitMode()) state_.words.clear();  // nothing is marked in a document opened from all documents
-          ViewDocument(state_, DocumentOf(Selected()), mode_);
+          ViewDocument(state_, output_, DocumentOf(Selected()), mode_);
           DrawKeyBar();
           DrawPage();
           break;
@@ -211,12 +222,6 @@ void DocumentList::Run() {
 }
 
 }  // namespace
-
-std::string HitOrderFileName(int nestingLevel, int stationNumber) {
-  char name[32];
-  std::snprintf(name, sizeof name, "$$FL_%d.%d", nestingLevel, stationNumber);
-  return name;
-}
 
 bool SortHitList(QueryState& state) {
   Screen& screen = state.screen;
@@ -246,22 +251,12 @@ bool SortHitList(QueryState& state) {
   return true;
 }
 
-void ShowDocumentList(QueryState& state, DocumentListMode mode) {
+void ShowDocumentList(QueryState& state, QueryOutput& output, DocumentListMode mode) {
   if (mode == DocumentListMode::kAllDocuments && state.DocumentCount() == 0) {
     state.screen.ErrorTone();
     return;
   }
-  DocumentList(state, mode).Run();
-}
-
-QueryResultScreens DocumentListScreens() {
-  QueryResultScreens screens;
-  screens.showDocumentList = ShowDocumentList;
-  return screens;
-}
-
-void RunQuery(Screen& screen, System& system, const std::string& basePath, QueryOrigin origin) {
-  EnterQuery(screen, system, basePath, origin, DocumentListScreens());
+  DocumentList(state, output, mode).Run();
 }
 
 }  // namespace bvx

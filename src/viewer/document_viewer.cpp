@@ -8,15 +8,17 @@
 
 #include "archive/document_kind.h"
 #include "archive/document_reader.h"
+#include "document/document_entry.h"
+#include "document/document_line.h"
+#include "document/hit_marking.h"
+#include "output/output_menu.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "query/help_texts.h"
 #include "query/query_screen.h"
 #include "query/statistics_window.h"
 #include "screen/box_drawing.h"
-#include "viewer/document_entry.h"
 #include "viewer/file_information.h"
-#include "viewer/hit_marking.h"
 #include "viewer/viewer_page.h"
 
 namespace bvx {
@@ -29,8 +31,8 @@ constexpr int kFlushEvery = 256;  // lines between screen updates of a hit searc
 
 class DocumentViewer {
  public:
-  DocumentViewer(QueryState& state, DocumentListMode mode)
-      : state_(state), screen_(state.screen), mode_(mode),
+  DocumentViewer(QueryState& state, QueryOutput& output, DocumentListMode mode)
+      : state_(state), screen_(state.screen), output_(output), mode_(mode),
         reader_(state.system.dos, state.database.Handle(DbFile::kTextStore),
                 state.database.Handle(DbFile::kLineIndex)),
         page_(PageMemory()) {}
@@ -88,6 +90,7 @@ class DocumentViewer {
 
   QueryState& state_;
   Screen& screen_;
+  QueryOutput& output_;
   DocumentListMode mode_;
   CatalogRecord record_;
   DocumentReader reader_;
@@ -543,6 +546,10 @@ void DocumentViewer::Run() {
       case key::kF5: JumpToLine(); break;
       case key::kF8: ShowFileInformation(screen_, record_, 55); break;
       case key::kF9: SwitchF9(); break;
+      case key::kF10:
+        OutputMenuForDocument(state_, output_, record_);
+        Position(top_);
+        break;
       default:
         if (key::Char(k) == 0x1B) return Leave();
         if (key::Char(k) == 0x0D) {
@@ -554,7 +561,7 @@ void DocumentViewer::Run() {
           }
           break;
         }
-        Beep();  // references (F6) and output (F10) are not part of this build
+        Beep();  // references (F6) are not part of this build
         break;
     }
     homeRepeat_ = home;
@@ -563,8 +570,8 @@ void DocumentViewer::Run() {
 
 }  // namespace
 
-void ViewDocument(QueryState& state, int32_t documentNumber, DocumentListMode mode) {
-  auto viewer = std::make_unique<DocumentViewer>(state, mode);
+void ViewDocument(QueryState& state, QueryOutput& output, int32_t documentNumber, DocumentListMode mode) {
+  auto viewer = std::make_unique<DocumentViewer>(state, output, mode);
   if (!viewer->Open(documentNumber)) {
     state.screen.ErrorTone();
     return;

@@ -1,9 +1,9 @@
 #include "viewer/find_document.h"
 
 #include "archive/sort_key.h"
+#include "document/document_entry.h"
 #include "platform/cp437.h"
 #include "query/query_screen.h"
-#include "viewer/document_entry.h"
 
 namespace bvx {
 namespace {

@@ -1,12 +1,8 @@
-// The pieces of the document viewer that do not touch the screen: a stored
-// line decoded for display, the dBase layout (line length and field name
-// ruler) from a stored dBase header, and the page of 16 decoded lines held
-// in 2048-byte slots.
+// The page of the document viewer: 16 decoded lines held in 2048-byte
+// slots of memory the caller owns (the merge area of the query).
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string>
 #include <string_view>
 
 namespace bvx {
@@ -17,30 +13,9 @@ inline constexpr size_t kPageBytes = kPageRows * kPageSlotSize;
 // A slot keeps a NUL behind the text, so a row holds at most this much; a
 // longer line is shown cut there and scrolls only as far as it is held.
 inline constexpr size_t kMaxRowLength = kPageSlotSize - 1;
-inline constexpr size_t kRulerLength = 4000;
 
-struct DbaseLayout {
-  int lineLength = -1;  // fields + record length - 1; -1 when the header gives none
-  std::string ruler;    // "*", then each field's name padded with "#" to its length and a blank
-};
-
-// From a stored dBase header: header length (bytes 8-9), record length
-// (bytes 10-11) and the field descriptors (32 bytes each after the first
-// 32, field length at byte 16, name in the first 10 bytes up to a NUL).
-// Only descriptors that lie inside `header` count. A header too short for
-// its first 12 bytes gives lineLength -1 and a blank ruler.
-DbaseLayout ReadDbaseLayout(std::span<const uint8_t> header);
-
-// A stored line body as the viewer shows it: type word exactly 1 (TARVO)
-// through the TARVO display conversion; otherwise unpacked when the type
-// word is six-bit or run-length packed, cut to `dbaseLength` when that is
-// not negative, and without its characters below 32 unless `showControl`.
-// A damaged body gives what could be decoded.
-std::string DecodeDisplayLine(std::span<const uint8_t> body, uint16_t typeWord, bool showControl,
-                              int dbaseLength);
-
-// The 16 rows of a page over `memory` (kPageBytes bytes, which the caller
-// owns: the merge area of the query). Rows beyond `rows()` are empty.
+// The 16 rows of a page over `memory` (kPageBytes bytes). Rows beyond
+// `rows()` are empty.
 class ViewerPage {
  public:
   explicit ViewerPage(uint8_t* memory);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <filesystem>
 #include <string>
 
@@ -105,6 +110,28 @@ TEST(PrinterPortTest, ACommandThatFailsOrStopsReadingFailsTheJobWithoutEndingThe
   fs::remove(dir + "/sub");
   EXPECT_FALSE(vanished.Send('x'));
   EXPECT_EQ(vanished.EndJob(), -1);
+}
+
+// Standard output of this process goes to a file while the job runs.
+std::string CommandOutput(bool shown) {
+  const std::string file = test::MakeTempDir("lpt") + "/stdout";
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(fd, STDOUT_FILENO);
+  close(fd);
+  PrinterPort port("|cat", shown);
+  SendText(port, "Seite\n");
+  const int ended = port.EndJob();
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  EXPECT_EQ(ended, 0);
+  return test::ReadFile(file);
+}
+
+TEST(PrinterPortTest, ACommandsOutputGoesNowhereUnlessShown) {
+  EXPECT_EQ(CommandOutput(false), "");
+  EXPECT_EQ(CommandOutput(true), "Seite\n");
 }
 
 TEST(PrinterPortTest, PortsComeByNumber) {

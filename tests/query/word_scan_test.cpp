@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "query/query_driver.h"
+#include "query/query_start.h"
 #include "query/query_state.h"
 #include "query/word_scan_reader.h"
 #include "screen/test_system.h"
-#include "viewer/test_database.h"
+#include "support/test_database.h"
 
 namespace bvx {
 namespace {
@@ -37,7 +37,7 @@ struct ScanRun {
     test::WriteTestDatabase(system.root, "TEST", {{"T", "T.TXT", words}});
   }
 
-  bool Open() { return query_detail::OpenQueryDatabase(state); }
+  bool Open() { return OpenQueryDatabase(state); }
 
   ScanOutcome Scan(const std::string& input) {
     WordScanTerm term;

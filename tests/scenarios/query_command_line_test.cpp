@@ -6,7 +6,7 @@
 
 #include "support/run_program.h"
 #include "support/screen_dump.h"
-#include "viewer/test_database.h"
+#include "support/test_database.h"
 
 namespace bvx::test {
 namespace {

@@ -25,19 +25,21 @@
 
 #include "archive/document_kind.h"
 #include "indexer/add_texts.h"
-#include "maintenance/add_texts_screen.h"
 #include "indexer/add_texts_support.h"
 #include "indexer/kind_detection.h"
 #include "indexer/plain_text.h"
 #include "indexer/source_reader.h"
+#include "maintenance/add_texts_screen.h"
+#include "output/printer_driver.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/printer_port.h"
 #include "platform/scripted_console.h"
 #include "query/phonetic.h"
 #include "query/search_syntax.h"
 #include "query/word_characters.h"
 #include "screen/test_system.h"
-#include "viewer/document_list.h"
+#include "search/query_driver.h"
 
 namespace bvx {
 namespace {
@@ -243,7 +245,7 @@ struct QuerySession {
   // every queued check ran.
   bool Run() {
     try {
-      RunQuery(screen, system, texts.base, QueryOrigin::kCommandLine);
+      RunQuery(screen, system, Printer{driver, ports}, texts.base, QueryOrigin::kCommandLine);
     } catch (const platform::ScriptExhausted&) {
     }
     if (g_mismatches != nullptr) g_mismatches->screens += console.checks;
@@ -257,6 +259,8 @@ struct QuerySession {
   Dos dos;
   std::vector<uint8_t> memory;
   System system;
+  PrinterDriver driver;
+  platform::PrinterPorts ports{std::nullopt, std::nullopt, std::nullopt};
 };
 
 // Typed text for the key script: code page 437 to UTF-8, "{" doubled.

@@ -1,8 +1,8 @@
 // The page browser's keys at the edges of a list, for the 16 rows of the
 // maintenance lists (from row 6) and the 18 of the title editor (from row
-// 4), and the picker's paging: after every key sequence the whole window
-// is checked against where the page and the bar should stand, so a scroll
-// or redraw that leaves a stale row is caught as well.
+// 4), the picker's paging and the result lists': after every key sequence
+// the whole window is checked against where the page and the bar should
+// stand, so a scroll or redraw that leaves a stale row is caught as well.
 #include "screen/page_browser.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +112,21 @@ std::vector<Case> PickerCases() {
   };
 }
 
+// The result lists' paging: PgDn and PgUp keep the bar's row but stop at
+// the list's ends instead of refusing a short step.
+std::vector<Case> ResultListCases() {
+  return {
+      {"PgDn to the next page keeps the row", 40, Repeat(kPgDn, 1, Repeat(kDown, 5)), 16, 5, 0},
+      {"PgDn past the last entry ends on it, on the last row", 20, Repeat(kPgDn, 1, Repeat(kDown, 8)), 4, 15, 0},
+      {"PgDn with no page below beeps", 20, {kEnd, kPgDn}, 4, 15, 1},
+      {"a list of one page: PgDn and PgUp beep", 16, {kDown, kPgDn, kPgUp}, 0, 1, 2},
+      {"PgUp short of a page ends on the first entry", 40, Repeat(kPgUp, 1, Repeat(kDown, 20)), 0, 0, 0},
+      {"PgUp on the first entry beeps", 40, {kPgUp}, 0, 0, 1},
+      {"PgUp back by a whole page keeps the row", 40, Repeat(kPgUp, 1, Repeat(kPgDn, 2, Repeat(kDown, 3))), 16, 3,
+       0},
+  };
+}
+
 void Check(const Case& c, const PageLayout& layout) {
   SCOPED_TRACE(c.name);
   ToneCounter console;
@@ -164,6 +179,11 @@ TEST(PageBrowser, TitleEditorOfEighteenRows) {
 TEST(PageBrowser, PickerWindow) {
   const PageLayout layout{6, 16, 61, 78, BarStyle::kInverted, PageStyle::kFirstRow, false, -1, 0};
   for (const Case& c : PickerCases()) Check(c, layout);
+}
+
+TEST(PageBrowser, ResultListWindow) {
+  const PageLayout layout{4, 16, 1, 78, BarStyle::kSideMarkers, PageStyle::kClampToEnds, true, 20, 59};
+  for (const Case& c : ResultListCases()) Check(c, layout);
 }
 
 TEST(PageBrowser, OtherKeysAreTheCallersAndEndAHomePair) {

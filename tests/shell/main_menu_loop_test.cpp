@@ -43,7 +43,7 @@ struct MenuFixture {
   }
   // Runs the loop; true when it ended by itself, false when it waits for a key.
   bool Run() {
-    Application app{t.Scr(), *t.system, driver};
+    Application app{t.Scr(), *t.system, driver, ports};
     try {
       RunMainMenuLoop(app, stations, modules, state);
       return true;
@@ -55,6 +55,7 @@ struct MenuFixture {
 
   TestSystem t;
   PrinterDriver driver;
+  platform::PrinterPorts ports{std::nullopt, std::nullopt, std::nullopt};
   platform::Stations stations;
   MenuModules modules;
   MenuState state;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "viewer/query_fixture.h"
+#include "support/query_fixture.h"
 
 namespace bvx {
 namespace {

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "document/document_entry.h"
+#include "support/query_fixture.h"
 #include "support/sample_database.h"
-#include "viewer/document_entry.h"
-#include "viewer/query_fixture.h"
-#include "viewer/viewer_page.h"
+#include "support/sample_documents.h"
 
 namespace bvx {
 namespace {
@@ -131,7 +131,7 @@ TEST(DocumentViewer, ScrollKeysOnSixtyFourLines) {
       {"home twice: first line", "{END}{HOME}{HOME}", 1, 0, 0},
       {"home, another key, home", "{END}{HOME}{DOWN}{HOME}", 49, 0, 0},
       {"enter at column 0 does nothing", "{ENTER}", 1, 0, 0},
-      {"keys without function beep", "x{F6}{F10}{F7}", 1, 0, 4},
+      {"keys without function beep", "x{F6}{F7}", 1, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,32 +346,10 @@ TEST(DocumentViewer, DocumentKinds) {
   EXPECT_EQ(w.Counter(), CounterText(1, 2));
 }
 
-SampleDocument Dbase() {
-  std::string header(97, '\0');
-  header[0] = '\x03';
-  header[4] = 1;
-  header[8] = 97;
-  header[10] = 14;
-  header.replace(32, 4, "NAME");
-  header[32 + 11] = 'C';
-  header[32 + 16] = 8;
-  header.replace(64, 3, "ORT");
-  header[64 + 11] = 'C';
-  header[64 + 16] = 5;
-  header[96] = '\x0D';
-  SampleDocument d;
-  d.fileName = "KUNDEN.DBF";
-  d.title = "Kunden";
-  d.typeWord = 0x00C4;
-  d.header = header;
-  d.lines = {" Meier    Bonn "};
-  return d;
-}
-
 TEST(DocumentViewer, DbaseFieldRuler) {
   // The control character switch of the ASCII document stays on; the
   // record still shows exactly its fields.
-  const std::vector<SampleDocument> documents = {Ascii("A.TXT", {"A\tB"}), Dbase()};
+  const std::vector<SampleDocument> documents = {Ascii("A.TXT", {"A\tB"}), test::KundenDbase()};
   ViewerRun v("{F3}{ENTER}{F9}{ESC}{DOWN}{ENTER}{F9}", documents);
   EXPECT_EQ(v.Row(0), " Meier    Bonn");
   EXPECT_EQ(v.run.Text(4, 16, 1), " ");
@@ -507,33 +485,6 @@ TEST(DocumentViewer, HitSearchInAnUnreadableDocumentFailsAtOnce) {
   EXPECT_EQ(v.run.Text(24, 20, 12), "3 Vor 4 Rück");
   EXPECT_EQ(v.Attribute(24, 22), kHelp);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-}
-
-TEST(ViewerPage, DecodingForDisplay) {
-  const auto bytes = [](const std::string& s) {
-    return std::vector<uint8_t>(s.begin(), s.end());
-  };
-  EXPECT_EQ(DecodeDisplayLine(bytes("A\tB\r\n"), 0x0000, false, -1), "AB");
-  EXPECT_EQ(DecodeDisplayLine(bytes("A\tB\r\n"), 0x0000, true, -1), "A\tB\r\n");
-  EXPECT_EQ(DecodeDisplayLine(bytes("12345\r\n"), 0x0004, true, 3), "123");
-  // A TARVO line is converted, never stripped.
-  EXPECT_EQ(DecodeDisplayLine(bytes(std::string("\x00\x04" "AAAx\x01", 7)), 0x0001, false, -1), "x\x01");
-  EXPECT_EQ(DecodeDisplayLine({}, 0x00C0, false, -1), "");
-}
-
-TEST(ViewerPage, DbaseLayoutFromTheStoredHeader) {
-  const std::string header = Dbase().header;
-  const DbaseLayout layout = ReadDbaseLayout(std::vector<uint8_t>(header.begin(), header.end()));
-  EXPECT_EQ(layout.lineLength, 15);
-  EXPECT_EQ(layout.ruler.size(), kRulerLength);
-  EXPECT_EQ(layout.ruler.substr(0, 17), "*NAME#### ORT##  ");
-  // Descriptors beyond the stored bytes do not count; a header without its
-  // first 12 bytes gives none.
-  const std::string cut = header.substr(0, 70);
-  EXPECT_EQ(ReadDbaseLayout(std::vector<uint8_t>(cut.begin(), cut.end())).lineLength, 1 + 14 - 1);
-  const DbaseLayout none = ReadDbaseLayout(std::vector<uint8_t>(5, 0));
-  EXPECT_EQ(none.lineLength, -1);
-  EXPECT_EQ(none.ruler, std::string(kRulerLength, ' '));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "viewer/document_entry.h"
-#include "viewer/query_fixture.h"
+#include "document/document_entry.h"
+#include "support/query_fixture.h"
 
 namespace bvx {
 namespace {

@@ -1,4 +1,4 @@
-#include "query/notice_box.h"
+#include "search/notice_box.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "query/word_list.h"
+#include "search/word_list.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "query/work_areas.h"
-#include "viewer/query_fixture.h"
+#include "support/query_fixture.h"
 
 namespace bvx {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/document_entry.h"
+#include "document/document_entry.h"
 
 namespace bvx {
 

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "indexer/add_texts.h"
-#include "maintenance/add_texts_screen.h"
 #include "indexer/add_texts_support.h"
+#include "maintenance/add_texts_screen.h"
 #include "platform/cp437.h"
 #include "query/phonetic.h"
-#include "query/query_driver.h"
+#include "query/query_start.h"
 #include "query/query_state.h"
 #include "query/word_characters.h"
 #include "query/word_scan.h"
 #include "query/word_scan_reader.h"
 #include "screen/test_system.h"
-#include "viewer/query_fixture.h"
+#include "support/query_fixture.h"
 
 namespace bvx {
 namespace {
@@ -69,7 +69,7 @@ class WordListCorpus : public ::testing::Test {
     test::TestSystem system("", {}, "", 640000);
     CopyDatabase(system.root);
     QueryState state(system.Scr(), *system.system, "C:\\TEST");
-    EXPECT_TRUE(query_detail::OpenQueryDatabase(state));
+    EXPECT_TRUE(OpenQueryDatabase(state));
     WordScanTerm term;
     term.typed = input;
     term.phonetic = ClassifyInput(input) == InputKind::kPhoneticTerm;

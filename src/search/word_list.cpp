@@ -1,14 +1,17 @@
-#include "query/word_list.h"
+#include "search/word_list.h"
 
 #include <algorithm>
 
 #include "archive/comb_insert_sort.h"
+#include "output/output_menu.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "query/combination.h"
+#include "query/help_texts.h"
 #include "query/list_window.h"
 #include "query/query_screen.h"
 #include "query/word_scan_reader.h"
+#include "viewer/document_list.h"
 
 namespace bvx {
 namespace {
@@ -17,8 +20,8 @@ std::string IndexDamagedMessage() { return platform::Cp437("Der Wortindex der Te
 
 class WordList : public ListWindow {
  public:
-  WordList(QueryState& state, const QueryResultScreens& screens, const WordScanTerm& term, WordRecordReader& reader)
-      : ListWindow(state.screen), state_(state), screens_(screens), term_(term), reader_(reader),
+  WordList(QueryState& state, QueryOutput& output, const WordScanTerm& term, WordRecordReader& reader)
+      : ListWindow(state.screen), state_(state), output_(output), term_(term), reader_(reader),
         words_(FoundWordsOf(state)) {}
 
   void Run();
@@ -29,9 +32,10 @@ class WordList : public ListWindow {
   void DrawKeyBar();
   void Sort(WordListOrder order);
   void ShowDocumentsOfWord();
+  void Output();
 
   QueryState& state_;
-  const QueryResultScreens& screens_;
+  QueryOutput& output_;
   const WordScanTerm& term_;
   WordRecordReader& reader_;
   FoundWords words_;
@@ -77,7 +81,14 @@ void WordList::ShowDocumentsOfWord() {
     return Report(ReferenceReadErrorMessage());
   state_.hitCount = word.referenceCount;
   state_.hitListSorted = false;
-  if (screens_.showDocumentList) screens_.showDocumentList(state_, DocumentListMode::kHitList);
+  ShowDocumentList(state_, output_, DocumentListMode::kHitList);
+  DrawKeyBar();
+  DrawPage();
+}
+
+void WordList::Output() {
+  ShowKeyEntry(screen_, 62, "10", "Wortverw. Liste", true);
+  OutputMenuForWordList(state_, output_, term_.Marking(marking_));
   DrawKeyBar();
   DrawPage();
 }
@@ -105,7 +116,7 @@ void WordList::Run() {
         DrawKeyBar();
         DrawPage();
         break;
-      case key::kF10: break;  // the output of the word list comes with the output menu
+      case key::kF10: Output(); break;
       default:
         if (key::Char(k) == 0x1B) return;
         if (key::Char(k) == 0x0D) {
@@ -150,12 +161,11 @@ void SortFoundWords(FoundWords words, int32_t count, WordListOrder order, const 
       [&](uint32_t i, uint32_t j) { words.Swap(static_cast<int32_t>(i), static_cast<int32_t>(j)); }, show);
 }
 
-void ShowWordList(QueryState& state, const QueryResultScreens& screens, const WordScanTerm& term,
-                  WordRecordReader& reader) {
-  WordList(state, screens, term, reader).Run();
+void ShowWordList(QueryState& state, QueryOutput& output, const WordScanTerm& term, WordRecordReader& reader) {
+  WordList(state, output, term, reader).Run();
 }
 
-WordListMessage SearchWordList(QueryState& state, const QueryResultScreens& screens) {
+WordListMessage SearchWordList(QueryState& state, QueryOutput& output) {
   WordScanTerm term;
   term.typed = state.input;
   std::string refusal;
@@ -174,7 +184,7 @@ WordListMessage SearchWordList(QueryState& state, const QueryResultScreens& scre
     case ScanOutcome::kDone: break;
   }
   if (state.foundWordCount == 0) return {"Kein passender Eintrag gefunden"};
-  ShowWordList(state, screens, term, reader);
+  ShowWordList(state, output, term, reader);
   return {};
 }
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/byte_order.h"
 #include "archive/catalog_record.h"
 #include "archive/sort_key.h"
+#include "dos/byte_order.h"
 
 namespace bvx::test {
 

@@ -1,4 +1,4 @@
-#include "viewer/hit_marking.h"
+#include "document/hit_marking.h"
 
 #include <algorithm>
 

@@ -4,15 +4,18 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "output/printer_driver.h"
 #include "platform/cp437.h"
+#include "platform/printer_port.h"
 #include "platform/scripted_console.h"
 #include "screen/test_system.h"
+#include "search/query_driver.h"
 #include "support/screen_dump.h"
-#include "viewer/document_list.h"
-#include "viewer/test_database.h"
+#include "support/test_database.h"
 
 namespace bvx::test {
 
@@ -33,7 +36,8 @@ struct QueryRun {
   // Runs until the query returns (true) or the script runs out (false).
   bool Run(QueryOrigin origin = QueryOrigin::kCommandLine) {
     try {
-      RunQuery(system.Scr(), *system.system, "C:\\TEST", origin);
+      platform::PrinterPorts ports(lpt[0], lpt[1], lpt[2]);
+      RunQuery(system.Scr(), *system.system, Printer{driver, ports}, "C:\\TEST", origin);
       return true;
     } catch (const platform::ScriptExhausted&) {
       return false;
@@ -75,6 +79,9 @@ struct QueryRun {
   std::string dumpPath;
   TestSystem system;
   TestDatabaseFiles files;
+  // A test that prints puts its own description and port settings here.
+  PrinterDriver driver;
+  std::optional<std::string> lpt[3];
 };
 
 }  // namespace bvx::test

@@ -1,77 +1,20 @@
-#include "query/query_driver.h"
+#include "search/query_driver.h"
 
-#include <cctype>
 #include <cstdio>
 
-#include "archive/database_header.h"
+#include "output/list_reports.h"
 #include "platform/cp437.h"
-#include "query/notice_box.h"
 #include "query/query_screen.h"
+#include "query/query_start.h"
 #include "query/statistics_window.h"
-#include "query/word_list.h"
 #include "screen/box_drawing.h"
 #include "screen/frame.h"
+#include "search/notice_box.h"
+#include "search/word_list.h"
+#include "viewer/document_list.h"
 
 namespace bvx {
-namespace query_detail {
 namespace {
-
-std::string DisplayNameOf(const std::string& path) {
-  const size_t cut = path.find_last_of(":\\/");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
-
-// Shows a failure of the start in rows 20 and 21 and waits for a key.
-void ShowStartFailure(Screen& screen, const std::string& text) {
-  const uint8_t alert = screen.Colours().alert;
-  screen.PutText(20, 2, text, alert);
-  screen.PutText(21, 2, platform::Cp437("Taste drücken ..."), alert);
-  screen.ReadKey();
-}
-
-bool OpenOrReport(QueryState& state, DbFile file) {
-  if (state.database.Open(file)) return true;
-  ShowStartFailure(state.screen,
-                   "FEHLER: Datei " + state.database.FileName(file) + " nicht gefunden!");
-  state.database.CloseAll();
-  return false;
-}
-
-bool Refuse(QueryState& state, const std::string& text) {
-  ShowStartFailure(state.screen, text);
-  state.database.CloseAll();
-  return false;
-}
-
-bool LoadPrefixTable(QueryState& state) {
-  QueryDatabase& db = state.database;
-  Dos& dos = state.system.dos;
-  const WorkMemory& work = state.system.work;
-  const int64_t m = db.Size(DbFile::kPrefixTable);
-  const std::string damaged = "FEHLER: Datei " + db.FileName(DbFile::kPrefixTable) + platform::Cp437(" ist beschädigt!");
-  state.areas = ComputeWorkAreas(work, static_cast<int32_t>(m));
-  if (state.areas.hits == nullptr || state.areas.limitA < 2 || state.areas.limitB < 7)
-    return Refuse(state, platform::Cp437("FEHLER: Zu wenig Arbeitsspeicher für die Abfrage!"));
-  const int handle = db.Handle(DbFile::kPrefixTable);
-  uint8_t header[kDatabaseHeaderSize];
-  if (m < static_cast<int64_t>(kDatabaseHeaderSize) || dos.Seek(handle, 0, kSeekStart) != 0 ||
-      dos.Read(handle, header, kDatabaseHeaderSize) != static_cast<int32_t>(kDatabaseHeaderSize))
-    return Refuse(state, damaged);
-  const DatabaseHeader decoded = DecodeDatabaseHeader(header);
-  state.maxWordLength = decoded.MaxWordLength();
-  state.nameDisplayMode = decoded.NameDisplayMode();
-  state.exportProtected = decoded.ExportProtected();
-  state.wordCount = decoded.wordCount;
-  // The read count is the file size modulo 65536: at most 65535 bytes of entries.
-  const uint32_t wanted = static_cast<uint32_t>(m % 65536);
-  const int32_t got = dos.Read(handle, work.base, wanted);
-  if (got < 0) return Refuse(state, damaged);
-  db.Close(DbFile::kPrefixTable);
-  state.prefixTable = PrefixTable(work.base, static_cast<uint32_t>(got) / 6 * 6);
-  return true;
-}
 
 // Reports the outcome of a search with a beep; a refused search term
 // (`refusal`) is shown as an alert.
@@ -82,23 +25,12 @@ void ShowSearchMessage(QueryState& state, const std::string& text, bool refusal 
   state.messageFlag = true;
 }
 
-void SearchWordMaskOrTerm(QueryState& state, const QueryResultScreens& screens) {
-  const WordListMessage message = SearchWordList(state, screens);
+void SearchWordMaskOrTerm(QueryState& state, QueryOutput& output) {
+  const WordListMessage message = SearchWordList(state, output);
   if (!message.text.empty()) ShowSearchMessage(state, message.text, message.refusal);
 }
 
-void ShowHits(QueryState& state, const QueryResultScreens& screens) {
-  if (screens.showDocumentList) {
-    screens.showDocumentList(state, DocumentListMode::kHitList);
-  } else {
-    char text[80];
-    std::snprintf(text, sizeof text, "%ld Dokument(e) gefunden", static_cast<long>(state.hitCount));
-    ShowMessage(state.screen, text, state.screen.Colours().normal);
-    state.messageFlag = true;
-  }
-}
-
-void Combine(QueryState& state, const QueryResultScreens& screens) {
+void Combine(QueryState& state, QueryOutput& output) {
   Screen& screen = state.screen;
   ShowMessage(screen, "Eingabe wird bearbeitet ...", screen.Colours().hint);
   screen.Flush();
@@ -121,21 +53,10 @@ void Combine(QueryState& state, const QueryResultScreens& screens) {
   if (state.hitCount == 0) return ShowSearchMessage(state, "Wort-Kombination nicht gefunden");
   if (outcome == CombineOutcome::kMemoryShortage)
     return ShowSearchMessage(state, platform::Cp437("Zu wenig Speicherplatz für alle Verweise"));
-  ShowHits(state, screens);
+  ShowDocumentList(state, output, DocumentListMode::kHitList);
 }
 
-}  // namespace
-
-bool OpenQueryDatabase(QueryState& state) {
-  for (DbFile file : {DbFile::kCatalog, DbFile::kLineIndex, DbFile::kTextStore, DbFile::kPrefixTable})
-    if (!OpenOrReport(state, file)) return false;
-  if (!LoadPrefixTable(state)) return false;
-  for (DbFile file : {DbFile::kWordRecords, DbFile::kReferences, DbFile::kTitleOrder, DbFile::kNameOrder,
-                      DbFile::kWordTexts})
-    if (!OpenOrReport(state, file)) return false;
-  return true;
-}
-
+// The key bar of the query input field.
 void ShowInputKeyBar(QueryState& state) {
   Screen& screen = state.screen;
   static const char* const kModeNames[] = {"UND ", "ODER", "FREI"};
@@ -147,6 +68,7 @@ void ShowInputKeyBar(QueryState& state) {
                state.origin == QueryOrigin::kMenu ? platform::Cp437("-> Hauptmenü") : "Programmende");
 }
 
+// The status screen of F8.
 void ShowQueryStatus(QueryState& state) {
   Screen& screen = state.screen;
   const ColourScheme& c = screen.Colours();
@@ -169,9 +91,10 @@ void ShowQueryStatus(QueryState& state) {
   screen.RestoreScreen();
 }
 
-void Search(QueryState& state, const QueryResultScreens& screens) {
+// Runs one search of `state.input` (already non-empty) and shows its result.
+void Search(QueryState& state, QueryOutput& output) {
   state.messageFlag = false;
-  if (ClassifyInput(state.input) != InputKind::kWordCombination) return SearchWordMaskOrTerm(state, screens);
+  if (ClassifyInput(state.input) != InputKind::kWordCombination) return SearchWordMaskOrTerm(state, output);
   const int result = SplitAndLookUp(state.input, state.mode, state.maxWordLength, state.prefixTable,
                                     state.database, state.words);
   if (result == kSplitNoWord) {
@@ -186,15 +109,15 @@ void Search(QueryState& state, const QueryResultScreens& screens) {
     ShowStatisticsWindow(state.screen, state.words, false);
     return;
   }
-  Combine(state, screens);
+  Combine(state, output);
 }
 
-}  // namespace query_detail
+}  // namespace
 
-void EnterQuery(Screen& screen, System& system, const std::string& basePath, QueryOrigin origin,
-                const QueryResultScreens& screens) {
-  using namespace query_detail;
+void RunQuery(Screen& screen, System& system, const Printer& printer, const std::string& basePath,
+              QueryOrigin origin) {
   QueryState state(screen, system, basePath);
+  QueryOutput output{printer, {}};
   state.origin = origin;
   state.displayName = DisplayNameOf(basePath);
   if (!OpenQueryDatabase(state)) return;
@@ -229,7 +152,7 @@ void EnterQuery(Screen& screen, System& system, const std::string& basePath, Que
     if (result == kInputShowAll) {
       state.input.clear();
       screen.FillCells(kInputRow, kInputColumn, ' ', c.input, kQueryInputWidth);
-      if (screens.showDocumentList) screens.showDocumentList(state, DocumentListMode::kAllDocuments);
+      ShowDocumentList(state, output, DocumentListMode::kAllDocuments);
       state.input.clear();
       state.messageFlag = false;
       continue;
@@ -243,7 +166,7 @@ void EnterQuery(Screen& screen, System& system, const std::string& basePath, Que
       state.messageFlag = false;
       continue;
     }
-    Search(state, screens);
+    Search(state, output);
   }
   state.database.CloseAll();
 }

@@ -1,4 +1,4 @@
-#include "query/query_driver.h"
+#include "search/query_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "query/help_texts.h"
 #include "screen/frame.h"
-#include "viewer/query_fixture.h"
+#include "support/query_fixture.h"
 
 namespace bvx {
 namespace {

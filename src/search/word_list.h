@@ -1,15 +1,14 @@
 // The word list of a word mask or phonetic term ("Wortverw. Liste"): the
 // words the scan found with their reference counts, sorted alphabetically
-// or by count, the matched part marked, and RET showing the documents of
-// one word in the document list.
+// or by count, the matched part marked, RET showing the documents of one
+// word in the document list and F10 opening the output menu.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "query/help_texts.h"
-#include "query/query_driver.h"
+#include "output/list_reports.h"
 #include "query/query_state.h"
 #include "query/word_list_entry.h"
 #include "query/word_scan.h"
@@ -27,8 +26,7 @@ void SortFoundWords(FoundWords words, int32_t count, WordListOrder order, const 
 
 // Shows the word list of the last scan (state.foundWordCount >= 1) until
 // ESC. Word texts are read through `reader`.
-void ShowWordList(QueryState& state, const QueryResultScreens& screens, const WordScanTerm& term,
-                  WordRecordReader& reader);
+void ShowWordList(QueryState& state, QueryOutput& output, const WordScanTerm& term, WordRecordReader& reader);
 
 // What a word list search leaves for the message line.
 struct WordListMessage {
@@ -41,6 +39,6 @@ struct WordListMessage {
 // on the message line with a beep (the refusal of the term, no word found,
 // the operand area full, a damaged index), or an empty text when there is
 // nothing to report (the list was shown, or ESC cancelled the scan).
-WordListMessage SearchWordList(QueryState& state, const QueryResultScreens& screens);
+WordListMessage SearchWordList(QueryState& state, QueryOutput& output);
 
 }  // namespace bvx

@@ -1,0 +1,21 @@
+// The start of a query run: the database files opened in their order, the
+// prefix table loaded to the start of the work memory, the header figures
+// and the work areas computed. A failure is shown in rows 20 and 21 of the
+// query screen and waits for a key.
+#pragma once
+
+#include <string>
+
+#include "query/query_state.h"
+
+namespace bvx {
+
+// The display name of a database path: its file-name part (after the last
+// ":", "\" or "/"), upper case.
+std::string DisplayNameOf(const std::string& path);
+
+// Opens the files, loads the prefix table and computes the work areas.
+// False after the failure has been shown (the files opened are closed).
+bool OpenQueryDatabase(QueryState& state);
+
+}  // namespace bvx
