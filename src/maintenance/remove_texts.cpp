@@ -60,7 +60,7 @@ std::string RemovalFailure(const Status& status, std::string_view database, DbFi
                     static_cast<long long>(needed));
       return text;
     }
-    case StatusCode::kOpenFailed: return Cp437("Datenbankdateien können nicht geöffnet werden!");
+    case StatusCode::kOpenFailed: return Cp437("Dateien der Textdatenbank nicht zu öffnen oder anzulegen!");
     case StatusCode::kReadFailed: return Cp437("Lesefehler in der Textdatenbank!");
     case StatusCode::kNoMemory: return Cp437("Der Arbeitsspeicher reicht für die Sortierung nicht!");
     default: return Cp437("Schreibfehler, oder der Plattenplatz reicht nicht!");
@@ -267,15 +267,17 @@ bool RemoveScreen::CompactIndex(DocumentRemoval& removal) {
   Log(text);
   Log("Erstellen Hauptindex ...      %", kLogContinue);
   s = removal.BuildPrefixTable(Percent());
-  Log("");
+  if (s.ok()) Log("");
   for (const OrderKind kind : {OrderKind::kTitle, OrderKind::kName}) {
     if (!s.ok()) break;
     Log(kind == OrderKind::kTitle ? "Sortierung der Dokumentbezeichnungen ...      %"
                                   : "Sortierung der Dateinamen ...      %",
         kLogContinue);
     s = removal.BuildOrderFile(kind, Percent());
-    Log("");
-    Log("");
+    if (s.ok()) {
+      Log("");
+      Log("");
+    }
   }
   if (!s.ok()) Fail(removal, s);
   return s.ok();

@@ -206,6 +206,31 @@ TEST_F(RemoveTextsTest, DamageOrTooLittleRoomIsRefusedBeforeAnyQuestion) {
   EXPECT_NE(used, 0u);
 }
 
+// The new files are created in this order: catalog, text store, line
+// index, the three word index files, the prefix table, the title order,
+// the name order.
+TEST_F(RemoveTextsTest, AFailedRebuildOfThePrefixTableOrAnOrderFileRollsTheWholeRemovalBack) {
+  Build(kThree);
+  const auto before = Files();
+  for (const uint64_t create : {7, 8, 9}) {
+    SCOPED_TRACE(create);
+    sys.faults->FailAt(test::FileOp::kCreate, create, kDosNotReady);
+    const test::ScreenRun run = Remove("{ENTER}{ESC}jn{DUMP}{ENTER}{ESC}");
+    EXPECT_TRUE(sys.faults->Struck());
+    sys.faults->Clear();
+    ASSERT_FALSE(run.waiting);
+    ASSERT_EQ(run.dumps.size(), 1u);
+    std::string log;
+    for (int row = 4; row <= 21; ++row) log += LogRow(run.dumps[0], row) + "\n";
+    EXPECT_NE(log.find("Dateien der Textdatenbank nicht zu öffnen oder anzulegen!\n"
+                       "Die Textdatenbank bleibt unverändert, es wurde nichts entfernt.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(run.tones, 1);
+    EXPECT_EQ(Files(), before);
+  }
+}
+
 TEST_F(RemoveTextsTest, KeysRunningOutAtASaveQuestionChangeNothing) {
   Build(kThree);
   const auto before = Files();
