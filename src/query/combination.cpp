@@ -162,4 +162,11 @@ std::string ReferenceReadErrorMessage() {
   return platform::Cp437("Fehler beim Lesen der Verweisliste");
 }
 
+std::string CombineFailureMessage(CombineOutcome outcome, int32_t hitCount) {
+  if (outcome == CombineOutcome::kReadError) return ReferenceReadErrorMessage();
+  if (hitCount == 0) return "Wort-Kombination nicht gefunden";
+  if (outcome == CombineOutcome::kMemoryShortage) return platform::Cp437("Zu wenig Speicherplatz für alle Verweise");
+  return "";
+}
+
 }  // namespace bvx

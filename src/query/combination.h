@@ -76,4 +76,10 @@ class ResultCombiner {
 // Our own message for CombineOutcome::kReadError.
 std::string ReferenceReadErrorMessage();
 
+// What the message line says after a combination that leaves no list to
+// show: a read error, no document ("Wort-Kombination nicht gefunden") or a
+// memory shortage ("Zu wenig Speicherplatz für alle Verweise"). Empty when
+// the hits can be shown.
+std::string CombineFailureMessage(CombineOutcome outcome, int32_t hitCount);
+
 }  // namespace bvx

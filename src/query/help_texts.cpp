@@ -153,6 +153,16 @@ std::vector<std::string> OutputListLines(bool wordList) {
   return out;
 }
 
+std::vector<std::string> ReferenceSelectionLines() {
+  return Lines({
+      " Taste             Funktion",
+      "─",
+      " Cursortasten      Anwählen des gewünschten Suchbegriffes",
+      " RET               Fundstellen für den Suchbegriff anzeigen, sofern vorhanden",
+      " ESC               Funktion beenden",
+  });
+}
+
 }  // namespace
 
 const std::vector<std::string>& HelpLines(int context) {
@@ -167,6 +177,7 @@ const std::vector<std::string>& HelpLines(int context) {
   static const std::vector<std::string> outputDocument = OutputDocumentLines();
   static const std::vector<std::string> outputHitList = OutputListLines(false);
   static const std::vector<std::string> outputWordList = OutputListLines(true);
+  static const std::vector<std::string> referenceSelection = ReferenceSelectionLines();
   switch (context) {
     case kHelpQueryInput: return queryInput;
     case kHelpViewerHitList: return viewerHitList;
@@ -178,6 +189,7 @@ const std::vector<std::string>& HelpLines(int context) {
     case kHelpOutputDocument: return outputDocument;
     case kHelpOutputHitList: return outputHitList;
     case kHelpOutputWordList: return outputWordList;
+    case kHelpReferenceSelection: return referenceSelection;
     default: return none;
   }
 }

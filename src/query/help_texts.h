@@ -18,6 +18,7 @@ inline constexpr int kHelpViewerSearched = 6;  // opened from all documents, aft
 inline constexpr int kHelpOutputDocument = 7;  // the output menus: 7 + the kind of what is put out
 inline constexpr int kHelpOutputHitList = 8;
 inline constexpr int kHelpOutputWordList = 9;
+inline constexpr int kHelpReferenceSelection = 10;  // picking a word in the viewer
 
 // The lines of `context` in code page 437; empty for a context that has no
 // lines in this build.

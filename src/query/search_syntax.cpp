@@ -98,6 +98,8 @@ std::string TooManyWordsMessage() {
   return platform::Cp437("Maximal können 14 Worte eingegeben werden");
 }
 
+std::string IndexDamagedMessage() { return platform::Cp437("Der Wortindex der Textdatenbank ist beschädigt"); }
+
 std::string PrepareMask(std::string_view input, int maxWordLength, WordMask& mask) {
   // Up to the first "*" after the first character: no blank, and the text
   // ends behind that "*" (a star in the middle acts as a trailing one).

@@ -65,6 +65,8 @@ int SplitAndLookUp(std::string_view input, CombineMode mode, int maxWordLength,
 
 // The text of the refusal of more than 14 words.
 std::string TooManyWordsMessage();
+// Our own message for kLookupIndexDamaged.
+std::string IndexDamagedMessage();
 
 enum class MaskKind {
   kPrefix,          // «ab*»

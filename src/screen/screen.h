@@ -55,6 +55,10 @@ class Screen {
   void ScrollWindowDown(int top, int left, int bottom, int right, uint8_t fillAttribute);
   void SaveScreen();
   void RestoreScreen();
+  // The picture the save buffer holds, and putting one there: a screen that
+  // must outlive the SaveScreen of the screens it opens keeps its own.
+  const platform::CellBuffer& SavedScreen() const { return saved_; }
+  void SetSavedScreen(const platform::CellBuffer& picture) { saved_.cells = picture.cells; }
 
   uint8_t CharacterAt(int row, int column) const { return buffer_.CharacterAt(row, column); }
   uint8_t AttributeAt(int row, int column) const { return buffer_.AttributeAt(row, column); }

@@ -49,10 +49,8 @@ void Combine(QueryState& state, QueryOutput& output) {
   }
   state.hitCount = combiner.HitCount();
   state.hitListSorted = false;
-  if (outcome == CombineOutcome::kReadError) return ShowSearchMessage(state, ReferenceReadErrorMessage());
-  if (state.hitCount == 0) return ShowSearchMessage(state, "Wort-Kombination nicht gefunden");
-  if (outcome == CombineOutcome::kMemoryShortage)
-    return ShowSearchMessage(state, platform::Cp437("Zu wenig Speicherplatz für alle Verweise"));
+  const std::string failure = CombineFailureMessage(outcome, state.hitCount);
+  if (!failure.empty()) return ShowSearchMessage(state, failure);
   ShowDocumentList(state, output, DocumentListMode::kHitList);
 }
 
@@ -103,7 +101,7 @@ void Search(QueryState& state, QueryOutput& output) {
   }
   if (result == kSplitTooManyWords) return ShowSearchMessage(state, TooManyWordsMessage(), true);
   if (result == kLookupIndexDamaged)
-    return ShowSearchMessage(state, platform::Cp437("Der Wortindex der Textdatenbank ist beschädigt"));
+    return ShowSearchMessage(state, IndexDamagedMessage());
   if (result > 0) {
     ShowSearchMessage(state, "Markierte(s) Wort(e) nicht gefunden. Weiter mit beliebiger Taste");
     ShowStatisticsWindow(state.screen, state.words, false);

@@ -16,8 +16,6 @@
 namespace bvx {
 namespace {
 
-std::string IndexDamagedMessage() { return platform::Cp437("Der Wortindex der Textdatenbank ist beschädigt"); }
-
 class WordList : public ListWindow {
  public:
   WordList(QueryState& state, QueryOutput& output, const WordScanTerm& term, WordRecordReader& reader)

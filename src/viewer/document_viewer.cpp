@@ -19,6 +19,7 @@
 #include "query/statistics_window.h"
 #include "screen/box_drawing.h"
 #include "viewer/file_information.h"
+#include "viewer/reference_search.h"
 #include "viewer/viewer_page.h"
 
 namespace bvx {
@@ -86,6 +87,7 @@ class DocumentViewer {
   void JumpToLine();
   void DocumentSearch();
   void SwitchF9();
+  void References();
   void Leave();
 
   QueryState& state_;
@@ -499,6 +501,17 @@ void DocumentViewer::SwitchF9() {
   Position(top_);
 }
 
+// The nested lists reuse the merge area that holds the page and may switch
+// the control characters, so the viewer is drawn again afterwards, marking
+// the search words the reference search brought back.
+void DocumentViewer::References() {
+  ShowKeyEntry(screen_, 41, "6", "Referenz", true);
+  SearchReferences(state_, output_);
+  BuildMarker();
+  DrawKeyBar();
+  Position(top_);
+}
+
 void DocumentViewer::Leave() {
   const ColourScheme& c = screen_.Colours();
   DrawMarker(false);
@@ -544,6 +557,7 @@ void DocumentViewer::Run() {
         }
         break;
       case key::kF5: JumpToLine(); break;
+      case key::kF6: References(); break;
       case key::kF8: ShowFileInformation(screen_, record_, 55); break;
       case key::kF9: SwitchF9(); break;
       case key::kF10:
@@ -561,7 +575,7 @@ void DocumentViewer::Run() {
           }
           break;
         }
-        Beep();  // references (F6) are not part of this build
+        Beep();
         break;
     }
     homeRepeat_ = home;

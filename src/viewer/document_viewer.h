@@ -2,8 +2,9 @@
 // screen, 16 lines at a time and 78 columns wide, with the words of the
 // current search marked; scrolling, hit search (F3/F4), jump to a line
 // (F5), in-document search (F2 when opened from the all-documents list),
-// file information (F8), the control character or dBase ruler switch
-// (F9) and the output menu (F10). Returns on ESC.
+// references to the documents of a word on the screen (F6), file
+// information (F8), the control character or dBase ruler switch (F9) and
+// the output menu (F10). Returns on ESC.
 #pragma once
 
 #include <cstdint>

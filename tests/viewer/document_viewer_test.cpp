@@ -131,7 +131,7 @@ TEST(DocumentViewer, ScrollKeysOnSixtyFourLines) {
       {"home twice: first line", "{END}{HOME}{HOME}", 1, 0, 0},
       {"home, another key, home", "{END}{HOME}{DOWN}{HOME}", 49, 0, 0},
       {"enter at column 0 does nothing", "{ENTER}", 1, 0, 0},
-      {"keys without function beep", "x{F6}{F7}", 1, 0, 3},
+      {"keys without function beep", "x{INS}{F7}", 1, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
