@@ -100,6 +100,7 @@ struct Corpus {
     PutLe32(&prefix[prefix.size() - 4], static_cast<uint32_t>(words.size()));
     std::vector<uint8_t> mx = {static_cast<uint8_t>(0x80 | longest), 0, 0, 0, 0, 0};
     PutLe32(mx.data() + 2, static_cast<uint32_t>(words.size()));
+    mx.reserve(mx.size() + prefix.size());
     mx.insert(mx.end(), prefix.begin(), prefix.end());
 
     const auto file = [&](const char* ext) { return dir / (std::string("BENCH.") + ext); };

@@ -11,7 +11,6 @@ const char* Status::Name() const {
     case StatusCode::kDamaged: return "damaged";
     case StatusCode::kTooLarge: return "too large";
     case StatusCode::kNoMemory: return "no memory";
-    case StatusCode::kLineOverflow: return "line overflow";
     case StatusCode::kInterrupted: return "interrupted";
     case StatusCode::kNoRoom: return "no room";
   }

@@ -17,7 +17,6 @@ enum class StatusCode : uint8_t {
   kDamaged,       // stored data breaks its layout: a length or offset points outside its file
   kTooLarge,      // a value does not fit its field (line body over 4095, too many lines, ...)
   kNoMemory,      // the work memory cannot hold what the operation needs
-  kLineOverflow,  // an ASCII line of more than 4096 bytes: the adding run stops
   kInterrupted,   // a termination signal stopped the work at a safe point
   kNoRoom,        // the drive lacks the room a change needs; refused before anything was written
 };
@@ -32,7 +31,6 @@ class Status {
   static constexpr Status Damaged() { return {StatusCode::kDamaged, 0}; }
   static constexpr Status TooLarge() { return {StatusCode::kTooLarge, 0}; }
   static constexpr Status NoMemory() { return {StatusCode::kNoMemory, 0}; }
-  static constexpr Status LineOverflow() { return {StatusCode::kLineOverflow, 0}; }
   static constexpr Status Interrupted() { return {StatusCode::kInterrupted, 0}; }
   static constexpr Status NoRoom() { return {StatusCode::kNoRoom, 0}; }
 

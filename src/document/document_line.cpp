@@ -8,6 +8,7 @@
 #include "archive/line_coding.h"
 #include "dos/byte_order.h"
 #include "indexer/plain_text.h"
+#include "platform/utf8_line.h"
 
 namespace bvx {
 
@@ -38,7 +39,7 @@ DbaseLayout ReadDbaseLayout(std::span<const uint8_t> header) {
 }
 
 std::string DecodeDisplayLine(std::span<const uint8_t> body, uint16_t typeWord, bool keepControl,
-                              int dbaseLength) {
+                              int dbaseLength, bool utf8Lines) {
   if (typeWord == kTypeTarvo) return ConvertTarvoLine(body);
   std::string text;
   if ((typeWord & (kSixBitFlag | kPackedFlag)) != 0) {
@@ -48,6 +49,7 @@ std::string DecodeDisplayLine(std::span<const uint8_t> body, uint16_t typeWord, 
   } else {
     text.assign(body.begin(), body.end());
   }
+  if (utf8Lines && DocumentKind(typeWord) == kKindAscii) platform::SeeUtf8LineAsCp437(text);
   if (dbaseLength >= 0 && text.size() > static_cast<size_t>(dbaseLength)) text.resize(static_cast<size_t>(dbaseLength));
   if (!keepControl)
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20; }),

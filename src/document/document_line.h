@@ -26,9 +26,11 @@ DbaseLayout ReadDbaseLayout(std::span<const uint8_t> header);
 
 // A stored line body as text: type word exactly 1 (TARVO) through the
 // TARVO display conversion; otherwise unpacked when the type word is
-// six-bit or run-length packed, cut to `dbaseLength` when that is not
-// negative, and without its characters below 32 unless `keepControl`.
+// six-bit or run-length packed, a UTF-8 line of an ASCII document taken in
+// its code page 437 form when `utf8Lines` (platform/utf8_line.h), cut to
+// `dbaseLength` when that is not negative, and without its characters
+// below 32 unless `keepControl`.
 std::string DecodeDisplayLine(std::span<const uint8_t> body, uint16_t typeWord, bool keepControl,
-                              int dbaseLength);
+                              int dbaseLength, bool utf8Lines = true);
 
 }  // namespace bvx

@@ -33,6 +33,9 @@ struct System {
   std::vector<char> driveList;    // letters, ascending
   std::string databaseDir;        // "C:" or "C:\DIR\SUB", at most 99 characters
   std::string textDir;
+  // Lines of ASCII documents that are UTF-8 are read as their code page
+  // 437 form (platform/utf8_line.h); BVX_UTF8=0 turns that off.
+  bool utf8Lines = true;
 };
 
 }  // namespace bvx

@@ -24,11 +24,13 @@
 #include "indexer/index_log.h"
 #include "indexer/index_run.h"
 #include "indexer/kind_detection.h"
+#include "indexer/long_line.h"
 #include "indexer/pending_index.h"
 #include "indexer/plain_text.h"
 #include "indexer/source_reader.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 #include "platform/program_exit.h"
 #include "platform/run_lock.h"
 #include "platform/signals.h"
@@ -215,22 +217,17 @@ class RunSignals {
 
 // What the first pass decided about a document.
 enum class DocumentCheck {
-  kStore,         // store it (with the type word the pass chose)
-  kSkip,          // skipped with its message; the run goes on
-  kLineOverflow,  // an ASCII line over 4096 bytes: the run stops
+  kStore,  // store it (with the type word the pass chose)
+  kSkip,   // skipped with its message; the run goes on
 };
 
-// The run-wide code the screen's messages follow: 0, 1 after a line
-// overflow, 99 after any other failure.
-int RunErrorCode(const Status& status) {
-  if (status.ok()) return 0;
-  return status.code() == StatusCode::kLineOverflow ? 1 : 99;
-}
+// The run-wide code the screen's messages follow: 0, or 99 after a failure.
+int RunErrorCode(const Status& status) { return status.ok() ? 0 : 99; }
 
 // Failures reported as "Schreibfehler, oder der Plattenplatz reicht nicht!".
 // An interrupted run shows nothing: the program ends.
 bool ShowsWriteError(const Status& status) {
-  return RunErrorCode(status) == 99 && status.code() != StatusCode::kInterrupted;
+  return !status.ok() && status.code() != StatusCode::kInterrupted;
 }
 
 class AddTextsRun {
@@ -252,7 +249,12 @@ class AddTextsRun {
   // run-length packing.
   DocumentCheck CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord);
   // The second pass: the document's text, words and catalog record.
-  Status StoreDocument(int handle, int kind, uint16_t typeWord, CatalogRecord& record);
+  Status StoreDocument(int handle, int kind, uint16_t typeWord, std::string_view titleName, CatalogRecord& record);
+  // Appends one line's record(s); a line of an ASCII document too long for
+  // one record goes in as its pieces (long_line.h). False after a failure.
+  bool StoreLine(int kind, std::span<const uint8_t> line);
+  // What a default title begins with (DefaultTitleName) for the file at `path`.
+  std::string TitleName(const std::string& path, const std::string& fileName);
   void FinishList();
   void IndexSteps();
   Status BuildOrderFiles();
@@ -387,7 +389,7 @@ Status AddTextsRun::Start() {
   }
 
   writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), undo_.textSize, undo_.indexSize);
-  words_.emplace(dos_, system_.work);
+  words_.emplace(dos_, system_.work, system_.utf8Lines);
   return words_->Create();
 }
 
@@ -456,23 +458,37 @@ Status AddTextsRun::AddDocument(const std::string& path) {
   Log(KindLogText(detected.kind));
 
   uint16_t typeWord = detected.typeWord;
-  switch (CheckDocument(file.Get(), detected, typeWord)) {
-    case DocumentCheck::kSkip: return Status::Ok();
-    case DocumentCheck::kLineOverflow: return Status::LineOverflow();
-    case DocumentCheck::kStore: break;
-  }
+  if (CheckDocument(file.Get(), detected, typeWord) == DocumentCheck::kSkip) return Status::Ok();
   if (dos_.Seek(file.Get(), 0, kSeekStart) != 0) {
     Log(UnreadableText(), LogMode::kEndLine);
     return Status::Ok();
   }
-  return StoreDocument(file.Get(), detected.kind, typeWord, record);
+  return StoreDocument(file.Get(), detected.kind, typeWord, TitleName(path, fileName), record);
+}
+
+bool AddTextsRun::StoreLine(int kind, std::span<const uint8_t> line) {
+  if (kind != kKindAscii || line.size() <= SourceReader::kMaxAsciiLine)
+    return writer_->AddLine(line.data(), line.size()) > 0;
+  size_t at = 0;
+  for (const size_t length : LongLinePieces(line)) {
+    if (writer_->AddLine(line.data() + at, length) == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+std::string AddTextsRun::TitleName(const std::string& path, const std::string& fileName) {
+  std::string hostPath;
+  if (dos_.Host().ResolvePath(path, true, hostPath) < 0) return fileName;
+  return DefaultTitleName(fileName, std::string_view(hostPath).substr(hostPath.find_last_of('/') + 1));
 }
 
 // Reads the whole document before anything is stored: it finds documents
-// to skip or refuse, a line overflow and read errors, and whether six-bit
-// packing gives every line back exactly. Where it does not (ASCII lines
-// without CR LF, a dBase record with CR LF inside), the document is stored
-// run-length packed, which keeps its bytes.
+// to skip or refuse and read errors, and whether six-bit packing gives
+// every line back exactly. Where it does not (ASCII lines without CR LF, a
+// dBase record with CR LF inside), and for an ASCII document with a line
+// over 4096 bytes, the document is stored run-length packed, which keeps
+// its bytes; a long line goes in as pieces that end between words.
 DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord) {
   SourceReader reader(dos_, handle, detected.kind);
   const HeaderStatus header = reader.ReadHeader();
@@ -486,19 +502,13 @@ DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detecte
     return DocumentCheck::kSkip;
   }
   Log("... ");
-  LineStatus status;
   bool exact = true;
-  while ((status = reader.NextLine()) == LineStatus::kLine) {
+  while (reader.NextLine() == LineStatus::kLine) {
     if (detected.kind == kKindAscii && exact) {
       const auto line = reader.Line();
-      exact = PacksExactly(line.data(), line.size(), typeWord);
+      exact = line.size() <= SourceReader::kMaxAsciiLine && PacksExactly(line.data(), line.size(), typeWord);
     }
     if (detected.kind == kKindDbase && exact) exact = !HasInnerLineEnd(reader.Line());
-  }
-  if (status == LineStatus::kOverflow) {
-    Log("", LogMode::kEndLine);
-    Log(LineOverflowText(), LogMode::kEndLine);
-    return DocumentCheck::kLineOverflow;
   }
   if (detected.kind == kKindWord) {
     uint8_t chunk[kTailChunk];
@@ -513,7 +523,8 @@ DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detecte
   return DocumentCheck::kStore;
 }
 
-Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, CatalogRecord& record) {
+Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, std::string_view titleName,
+                                  CatalogRecord& record) {
   SourceReader reader(dos_, handle, kind);
   // The file changed between the two passes, or could no longer be read:
   // its words may already be in the buckets, so the run cannot go on.
@@ -525,11 +536,10 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, Catal
   words_->StartDocument(documents_, kind);
 
   uint32_t lines = 0;
-  LineStatus line = LineStatus::kEnd;
-  while (status.ok() && (line = reader.NextLine()) == LineStatus::kLine) {
+  while (status.ok() && reader.NextLine() == LineStatus::kLine) {
     const auto bytes = reader.Line();
     if (lines == 0) firstLine_.assign(bytes.begin(), bytes.end());
-    if (writer_->AddLine(bytes.data(), bytes.size()) == 0) {
+    if (!StoreLine(kind, bytes)) {
       status = writer_->status();
       break;
     }
@@ -545,10 +555,10 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, Catal
     uint32_t n;
     while ((n = reader.ReadTail(chunk, kTailChunk)) > 0) writer_->AddTail(chunk, n);
   }
-  if (status.ok() && (reader.ReadFailed() || line == LineStatus::kOverflow)) status = Status::ReadFailed();
+  if (status.ok() && reader.ReadFailed()) status = Status::ReadFailed();
 
-  record.title = MakeDocumentTitle(header_.NameDisplayMode(), kind, firstLine_, record.fileName, record.fileDate,
-                                   request_.comment);
+  record.title = MakeDocumentTitle(header_.NameDisplayMode(), kind, firstLine_, titleName, record.fileDate,
+                                   request_.comment, system_.utf8Lines);
   if (const Status ended = writer_->End(record); status.ok()) status = ended;
   if (!status.ok()) {
     if (writer_->status().code() == StatusCode::kTooLarge) LogMessage(texts_.tooLarge);

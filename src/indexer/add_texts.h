@@ -4,9 +4,9 @@
 // the run through an AddTextsView.
 //
 // The database is changed only as a whole: a failure anywhere (a full disk,
-// a line over 4096 bytes, an interrupting signal) puts the catalog, text
-// store, line index, word index, prefix table and order files back as they
-// were before the run, and a new database disappears again.
+// a file that changes while it is read, an interrupting signal) puts the
+// catalog, text store, line index, word index, prefix table and order files
+// back as they were before the run, and a new database disappears again.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ struct AddTextsRequest {
 };
 
 struct AddTextsResult {
-  int error = 0;                // 0, 1 after a line overflow, 99 after a write error
+  int error = 0;                // 0, or 99 after a write or read failure
   bool refused = false;         // another run uses this directory; nothing was done
   bool added = false;           // the final message said the texts were added
   uint32_t documentsAdded = 0;  // catalog records written (and kept)

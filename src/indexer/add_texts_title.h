@@ -12,8 +12,18 @@
 namespace bvx {
 
 // `firstLine` is the document's first line as read (empty for a document
-// without lines). At most 77 characters. Cannot fail.
+// without lines); a UTF-8 first line of an ASCII document gives its code
+// page 437 form with `utf8Lines`. `titleName` begins the default title (see
+// DefaultTitleName). At most 77 characters. Cannot fail.
 std::string MakeDocumentTitle(int nameDisplayMode, int kind, std::span<const uint8_t> firstLine,
-                              std::string_view fileName, uint16_t fileDate, std::string_view comment);
+                              std::string_view titleName, uint16_t fileDate, std::string_view comment,
+                              bool utf8Lines = true);
+
+// The name a default title begins with: the file name (8.3, as stored in
+// the catalog), or, for a file that is known by an alias because its host
+// name has no 8.3 form, the host name (UTF-8) in code page 437, cut to 19
+// characters so that a blank stays before the date in the title's 20
+// columns of name.
+std::string DefaultTitleName(std::string_view fileName, std::string_view hostName);
 
 }  // namespace bvx

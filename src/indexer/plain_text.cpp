@@ -1,5 +1,9 @@
 #include "indexer/plain_text.h"
 
+#include <algorithm>
+
+#include "platform/utf8_line.h"
+
 namespace bvx {
 
 namespace {
@@ -27,10 +31,16 @@ void TarvoPlainText(std::span<const uint8_t> line, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-void MakePlainText(int kind, std::span<const uint8_t> line, std::vector<uint8_t>& out) {
+void MakePlainText(int kind, std::span<const uint8_t> line, std::vector<uint8_t>& out, bool utf8Lines) {
   out.clear();
   if (kind == kKindTarvo) {
     TarvoPlainText(line, out);
+    return;
+  }
+  if (utf8Lines && kind == kKindAscii && platform::IsUtf8Line(line)) {
+    out.assign(line.begin(), line.end());
+    out.resize(platform::Utf8LineToCp437InPlace(out.data(), out.size()));
+    std::erase_if(out, [](uint8_t b) { return b < 0x20; });
     return;
   }
   for (uint8_t b : line)

@@ -4,7 +4,8 @@
 
 namespace bvx {
 
-RunWords::RunWords(Dos& dos, WorkMemory tableMemory) : buckets_(dos), extractor_(tableMemory, buckets_) {}
+RunWords::RunWords(Dos& dos, WorkMemory tableMemory, bool utf8Lines)
+    : buckets_(dos), extractor_(tableMemory, buckets_), utf8Lines_(utf8Lines) {}
 
 Status RunWords::Create() { return buckets_.Create(); }
 
@@ -14,7 +15,7 @@ void RunWords::StartDocument(uint32_t documentNumber, int kind) {
 }
 
 Status RunWords::AddLine(std::span<const uint8_t> line) {
-  MakePlainText(kind_, line, plain_);
+  MakePlainText(kind_, line, plain_, utf8Lines_);
   if (plain_.empty()) return Status::Ok();
   return extractor_.ExtractLine(plain_);
 }

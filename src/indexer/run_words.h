@@ -23,8 +23,9 @@ namespace bvx {
 
 class RunWords {
  public:
-  // The document word table lives in `tableMemory`.
-  RunWords(Dos& dos, WorkMemory tableMemory);
+  // The document word table lives in `tableMemory`; `utf8Lines` as for
+  // MakePlainText.
+  RunWords(Dos& dos, WorkMemory tableMemory, bool utf8Lines = true);
 
   // Creates the bucket files empty; OpenFailed when one could not be created.
   Status Create();
@@ -50,6 +51,7 @@ class RunWords {
   BucketFiles buckets_;
   WordExtractor extractor_;
   int kind_ = kKindAscii;
+  bool utf8Lines_;
   std::vector<uint8_t> plain_;
 };
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
-
 namespace bvx {
 
 namespace {
@@ -19,10 +17,6 @@ uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
 }
 
 }  // namespace
-
-std::string LineOverflowText() {
-  return platform::Cp437("*** Zeilenüberlauf, mehr als 4096 Zeichen in Zeile, ABBRUCH ***");
-}
 
 std::string UnreadableText() { return "*** Datei nicht lesbar ***"; }
 
@@ -240,10 +234,6 @@ LineStatus SourceReader::NextAsciiLine() {
     if (c < 0) {
       finished_ = true;  // the bytes so far, possibly none, are the last line
       return LineStatus::kLine;
-    }
-    if (line_.size() == kMaxAsciiLine) {
-      finished_ = true;
-      return LineStatus::kOverflow;
     }
     line_.push_back(static_cast<uint8_t>(c));
     if (c == 0x0A) return LineStatus::kLine;

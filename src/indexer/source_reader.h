@@ -30,9 +30,8 @@ enum class HeaderStatus {
 };
 
 enum class LineStatus {
-  kLine,      // Line() holds the next line
-  kEnd,       // no more lines
-  kOverflow,  // an ASCII line of more than kMaxAsciiLine bytes: the run stops
+  kLine,  // Line() holds the next line
+  kEnd,   // no more lines
 };
 
 // Log texts of the refusals (code page 437); the caller ends the log line.
@@ -41,13 +40,14 @@ inline constexpr std::string_view kEmptyTableText = "*** LEER ***";
 // A TARVO line longer than a line record holds. Splitting it would change
 // the file that export writes back, so the document is refused whole.
 inline constexpr std::string_view kLineTooLongText = "*** Zeile zu lang ***";
-// Shown (after an empty log line) when an ASCII line overflows.
-std::string LineOverflowText();  // "*** Zeilenüberlauf, mehr als 4096 Zeichen in Zeile, ABBRUCH ***"
 // A document whose header cannot be read.
 std::string UnreadableText();    // "*** Datei nicht lesbar ***"
 
 class SourceReader {
  public:
+  // An ASCII line is read whole, however long; one longer than this does
+  // not fit one line record, so its document is stored run-length packed
+  // and the line in pieces (long_line.h).
   static constexpr uint32_t kMaxAsciiLine = 4096;
   // A TARVO line is stored as it is, length bytes included, and a line
   // record body holds at most this many bytes together with the 3-byte

@@ -24,6 +24,7 @@ class DecodedLines {
  public:
   explicit DecodedLines(const DocumentSource& document)
       : record_(document.record),
+        utf8Lines_(document.utf8Lines),
         reader_(document.dos, document.database.Handle(DbFile::kTextStore),
                 document.database.Handle(DbFile::kLineIndex)) {
     damaged_ = !reader_.Open(record_).ok();
@@ -43,13 +44,14 @@ class DecodedLines {
       damaged_ = true;
       return false;
     }
-    text = DecodeDisplayLine(stored.body, record_.typeWord, true, dbaseLength_);
+    text = DecodeDisplayLine(stored.body, record_.typeWord, true, dbaseLength_, utf8Lines_);
     return true;
   }
   bool Damaged() const { return damaged_; }
 
  private:
   const CatalogRecord& record_;
+  bool utf8Lines_;
   DocumentReader reader_;
   int dbaseLength_ = -1;
   bool damaged_ = false;

@@ -39,6 +39,7 @@ struct DocumentSource {
   Dos& dos;
   const QueryDatabase& database;
   const CatalogRecord& record;
+  bool utf8Lines;  // System::utf8Lines: UTF-8 lines printed as code page 437
 };
 
 // Prints the document into `job` as list kind `listKind` (0 alone: with

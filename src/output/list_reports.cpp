@@ -138,7 +138,8 @@ bool ListBody::Entry(const std::string& indent, uint16_t number, int kind) {
   bool stopped = false;
   if (known) {
     const HitMarker* marker = settings_.marking != 0 ? marker_ : nullptr;
-    stopped = PrintDocument(job_, DocumentSource{state_.system.dos, state_.database, record}, kind, marker);
+    const DocumentSource source{state_.system.dos, state_.database, record, state_.system.utf8Lines};
+    stopped = PrintDocument(job_, source, kind, marker);
   }
   OutputLine(job_, "", true);
   return stopped;

@@ -105,7 +105,7 @@ void OutputMenu::RunJob(int row, OutputTarget target) {
   screen_.InvertCells(row, kTextColumn, kLitCells);
   switch (kind_) {
     case Kind::kDocument: {
-      const DocumentSource source{state_.system.dos, state_.database, *document_};
+      const DocumentSource source{state_.system.dos, state_.database, *document_, state_.system.utf8Lines};
       if (target == OutputTarget::kPrinter) {
         OutputJob job(screen_, state_.system.dos, output_.printer);
         PrintDocumentAlone(job, source);

@@ -1,6 +1,10 @@
 #include "output/printer_driver.h"
 
+#include <cstring>
+#include <optional>
 #include <vector>
+
+#include "platform/program_files.h"
 
 namespace bvx {
 namespace {
@@ -17,6 +21,28 @@ bool SequenceInside(int16_t offset, const uint8_t* area, int length) {
   return n <= 0 || offset + 2 + n <= length;
 }
 
+constexpr char kDescriptionName[] = "STANDARD.PRT";
+// The header and a sequence area of the largest length a 16-bit field gives;
+// one byte more tells a longer file.
+constexpr size_t kLongestDescription = kPrinterHeaderSize + 0xFFFF + 1;
+
+// The bytes of the description in the current directory, else beside the
+// program; nullopt when neither can be opened.
+std::optional<std::vector<uint8_t>> ReadDescription(Dos& dos) {
+  const int handle = dos.Open(kDescriptionName, kOpenRead);
+  if (handle < 0) return platform::ReadFileBesideProgram(kDescriptionName, kLongestDescription);
+  std::vector<uint8_t> bytes(kLongestDescription);
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const int32_t n = dos.Read(handle, bytes.data() + got, static_cast<uint32_t>(bytes.size() - got));
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  dos.Close(handle);
+  bytes.resize(got);
+  return bytes;
+}
+
 }  // namespace
 
 std::span<const uint8_t> PrinterDriver::Sequence(int16_t offset) const {
@@ -28,19 +54,14 @@ std::span<const uint8_t> PrinterDriver::Sequence(int16_t offset) const {
 }
 
 PrinterDriverLoad LoadPrinterDriver(Dos& dos, WorkMemory& work, PrinterDriver& driver) {
-  const int handle = dos.Open("STANDARD.PRT", kOpenRead);
-  if (handle < 0) return PrinterDriverLoad::kNotFound;
-  uint8_t header[kPrinterHeaderSize];
-  const int32_t got = dos.Read(handle, header, sizeof header);
-  const int32_t fileSize = dos.Seek(handle, 0, kSeekEnd);
+  const std::optional<std::vector<uint8_t>> file = ReadDescription(dos);
+  if (!file) return PrinterDriverLoad::kNotFound;
+  if (file->size() < static_cast<size_t>(kPrinterHeaderSize)) return PrinterDriverLoad::kMalformed;
+  const uint8_t* header = file->data();
   const int length = header[0] | header[1] << 8;
-  const bool fits = got == kPrinterHeaderSize && fileSize == kPrinterHeaderSize + length &&
-                    length + 20 <= work.size;
-  int32_t read = 0;
-  if (fits && dos.Seek(handle, kPrinterHeaderSize, kSeekStart) == kPrinterHeaderSize)
-    read = dos.Read(handle, work.base, static_cast<uint32_t>(length));
-  dos.Close(handle);
-  if (!fits || read != length) return PrinterDriverLoad::kMalformed;
+  if (file->size() != static_cast<size_t>(kPrinterHeaderSize + length) || length + 20 > work.size)
+    return PrinterDriverLoad::kMalformed;
+  std::memcpy(work.base, header + kPrinterHeaderSize, static_cast<size_t>(length));
 
   PrinterDriver loaded;
   const uint8_t* fixed = header + 2;

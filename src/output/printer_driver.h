@@ -43,12 +43,13 @@ struct PrinterDriver {
 
 enum class PrinterDriverLoad { kLoaded, kNotFound, kMalformed };
 
-// Reads "STANDARD.PRT" from the current directory. On kLoaded the sequence
-// area sits at the start of `work`, whose base moves forward by L + 20 and
-// whose size shrinks by L + 20. kNotFound: the file cannot be opened.
-// kMalformed: the length does not match the file, the work memory cannot
-// hold it, or a table entry points outside the sequence area; `work` is
-// unchanged then.
+// Reads "STANDARD.PRT" from the current directory or, when there is none
+// there, from the directory of the program itself (where an installed copy
+// keeps it). On kLoaded the sequence area sits at the start of `work`,
+// whose base moves forward by L + 20 and whose size shrinks by L + 20.
+// kNotFound: neither file can be opened. kMalformed: the length does not
+// match the file, the work memory cannot hold it, or a table entry points
+// outside the sequence area; `work` is unchanged then.
 PrinterDriverLoad LoadPrinterDriver(Dos& dos, WorkMemory& work, PrinterDriver& driver);
 
 }  // namespace bvx

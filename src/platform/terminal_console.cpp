@@ -106,6 +106,8 @@ struct TerminalConsole::State {
   TypedCharacterDecoder decoder;
   bool lastWasShiftSpace = false;
   bool tooSmall = false;
+  int originRow = 0;  // where the 80 x 25 screen starts in the window
+  int originColumn = 0;
   CellBuffer last;   // what the program last asked to show
   CellBuffer drawn;  // what the terminal shows
   bool drawnValid = false;
@@ -116,6 +118,7 @@ struct TerminalConsole::State {
   void BindKeys();
   void Draw(const CellBuffer& screen);
   void DrawTooSmall(int rows, int columns);
+  void PlaceScreen(int rows, int columns);
   void OnResize();
   Read ReadInput(bool blocking);
   void TakeKeyCode(int code);
@@ -189,7 +192,7 @@ void TerminalConsole::State::Draw(const CellBuffer& screen) {
     const wchar_t text[2] = {glyph == 0 ? L' ' : static_cast<wchar_t>(glyph), L'\0'};
     cchar_t shown;
     setcchar(&shown, text, look.attributes, look.pair, nullptr);
-    mvwadd_wchnstr(stdscr, i / kScreenColumns, i % kScreenColumns, &shown, 1);
+    mvwadd_wchnstr(stdscr, originRow + i / kScreenColumns, originColumn + i % kScreenColumns, &shown, 1);
     changed = true;
   }
   const int visible = screen.cursorVisible ? 1 : 0;
@@ -207,7 +210,7 @@ void TerminalConsole::State::Draw(const CellBuffer& screen) {
   if (visible) {
     const int row = std::clamp(screen.cursorRow, 0, kScreenRows - 1);
     const int column = std::clamp(screen.cursorColumn, 0, kScreenColumns - 1);
-    wmove(stdscr, row, column);
+    wmove(stdscr, originRow + row, originColumn + column);
   }
   wrefresh(stdscr);
 }
@@ -233,6 +236,11 @@ void TerminalConsole::State::DrawTooSmall(int rows, int columns) {
   wrefresh(stdscr);
 }
 
+void TerminalConsole::State::PlaceScreen(int rows, int columns) {
+  originRow = (rows - kScreenRows) / 2;
+  originColumn = (columns - kScreenColumns) / 2;
+}
+
 void TerminalConsole::State::OnResize() {
   int rows = 0;
   int columns = 0;
@@ -243,6 +251,7 @@ void TerminalConsole::State::OnResize() {
     return;
   }
   tooSmall = false;
+  PlaceScreen(rows, columns);
   wclear(stdscr);  // repaints everything at the next refresh
   drawnValid = false;
   Draw(last);
@@ -370,9 +379,16 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& failure) {
     failure = TooSmallMessage(size.ws_col, size.ws_row);
     return nullptr;
   }
-  if (!TerminfoDescribesTerminal(STDOUT_FILENO)) {
-    failure = std::string("Das Terminal \"") + term + "\" (TERM) ist unbekannt.";
-    return nullptr;
+  switch (ProbeTerminfo(STDOUT_FILENO)) {
+    case TerminfoAnswer::kUsable: break;
+    case TerminfoAnswer::kUnknown:
+      failure = std::string("Das Terminal \"") + term + "\" (TERM) ist unbekannt.";
+      return nullptr;
+    case TerminfoAnswer::kNoCursorAddressing:
+      failure = std::string("Das Terminal \"") + term +
+                "\" (TERM) kann den Cursor nicht setzen; BELVOX braucht ein Terminal mit "
+                "Cursorsteuerung (etwa TERM=xterm-256color).";
+      return nullptr;
   }
   UseUtf8Locale();
   InstallTerminationHandlers();
@@ -395,6 +411,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::Open(std::string& failure) {
     failure = TooSmallMessage(columns, rows);
     return nullptr;
   }
+  state->PlaceScreen(rows, columns);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kDefaultEscapeDelayMs);
   raw();
   noecho();

@@ -14,7 +14,8 @@
 // the shift state is the left Shift bit after a key that came as
 // Shift+Space and 0 after any other key.
 //
-// A window that shrinks below 80 x 25 while the program runs shows a short
+// In a larger window the 80 x 25 screen stands in the middle. A window
+// that shrinks below 80 x 25 while the program runs shows a short
 // request to enlarge it instead of a broken picture; keys typed meanwhile
 // are dropped. When the terminal goes away, a key read ends the program
 // through Exit() (platform/program_exit.h).
@@ -33,7 +34,8 @@ class TerminalConsole final : public Console {
   // Takes the terminal over (installs the termination handlers first).
   // Returns nullptr with `failure` set to a message for the user (plain
   // ASCII) when standard input or output is no terminal, TERM names no
-  // known terminal, or the terminal is smaller than 80 x 25.
+  // known terminal or one that cannot place the cursor (TERM=dumb), or the
+  // terminal is smaller than 80 x 25.
   static std::unique_ptr<TerminalConsole> Open(std::string& failure);
 
   ~TerminalConsole() override;

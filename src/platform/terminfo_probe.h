@@ -1,11 +1,15 @@
-// Whether the terminal database describes a terminal, asked before ncurses
+// What the terminal database says about the terminal, asked before ncurses
 // takes the terminal over (a failed newterm leaves memory behind).
 #pragma once
 
 namespace bvx::platform {
 
-// True when TERM names a terminal the terminfo database knows; false for
-// an unknown or missing description.
-bool TerminfoDescribesTerminal(int outputFd);
+enum class TerminfoAnswer {
+  kUsable,
+  kUnknown,              // TERM names no terminal the database knows
+  kNoCursorAddressing,   // a known terminal that cannot move the cursor (TERM=dumb)
+};
+
+TerminfoAnswer ProbeTerminfo(int outputFd);
 
 }  // namespace bvx::platform

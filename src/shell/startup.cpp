@@ -33,7 +33,8 @@ constexpr int32_t kWorkMemoryRequest = 640000;
 constexpr int32_t kWorkMemoryStep = 1000;
 
 // Console messages are written before any screen is drawn; the texts here
-// are written in UTF-8 and shown as code page 437 would show them.
+// are written in UTF-8 and shown as code page 437 would show them. Each
+// ends with a line break, so the shell's prompt starts on a line of its own.
 void SayLine(std::string_view utf8Text) { platform::PrintConsoleMessage(platform::Cp437(std::string(utf8Text) + "\n")); }
 
 // A setting or argument may name a host path ("/tmp", "~/archiv/BRIEFE")
@@ -176,7 +177,7 @@ int RunProgram(int argc, char** argv) {
     database = ToDosForm(*host, argument);
     const int handle = database ? dos.Open(*database + ".$TX", kOpenRead) : -1;
     if (handle < 0) {
-      platform::PrintConsoleMessage(platform::Cp437("*** Textdatenbank '" + argument + "' nicht gefunden ***"));
+      SayLine("*** Textdatenbank '" + argument + "' nicht gefunden ***");
       return 0;
     }
     dos.Close(handle);
@@ -200,6 +201,7 @@ int RunProgram(int argc, char** argv) {
   system.driveList = drives;
   system.databaseDir = currentDir;
   system.textDir = currentDir;
+  system.utf8Lines = platform::GetEnv("BVX_UTF8").value_or("") != "0";
   Application app{screen, system, driver, ports};
 
   // The exit path: no lock of this station stays behind, and the screen is

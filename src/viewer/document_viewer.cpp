@@ -152,7 +152,8 @@ bool DocumentViewer::ReadLine(int64_t k, std::string& text) {
     if (s.ok()) s = reader_.Next(stored);
   }
   if (!s.ok()) return false;
-  text = DecodeDisplayLine(stored.body, record_.typeWord, state_.showControlCharacters, Dbase() ? dbase_.lineLength : -1);
+  text = DecodeDisplayLine(stored.body, record_.typeWord, state_.showControlCharacters, Dbase() ? dbase_.lineLength : -1,
+                           state_.system.utf8Lines);
   if (text.size() > kMaxRowLength) text.resize(kMaxRowLength);
   return true;
 }

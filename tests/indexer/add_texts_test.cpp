@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "archive/catalog_record.h"
 #include "archive/document_kind.h"
@@ -292,11 +293,96 @@ TEST(AddTextsTitle, Cases) {
       {1, kKindTarvo, std::string("\x00\x08\x01\x00\x01" "A\x03\x03" "B", 9), "", "A B"},
       {1, kKindAscii, std::string(100, 'x'), "", std::string(77, 'x')},
       {1, kKindAscii, "", "", ""},
+      {1, kKindAscii, "\tSehr geehrte Frau M\xC3\xBCller \xF0\x9F\x98\x80\n", "", "Sehr geehrte Frau M\x81ller \xFE"},
+      {2, kKindAscii, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F" "1234Rest\n", "", "Rest"},
+      {1, kKindWord, "M\xC3\xBCller", "", "M\xC3\xBCller"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MakeDocumentTitle(c.mode, c.kind, bytes(c.firstLine), "BRIEF.TXT", march5, c.comment), c.expected)
         << "mode " << c.mode << " kind " << c.kind << " line " << c.firstLine;
   }
+  EXPECT_EQ(MakeDocumentTitle(1, kKindAscii, bytes("M\xC3\xBCller"), "BRIEF.TXT", march5, "", false),
+            "M\xC3\xBCller")
+      << "with UTF-8 lines off the bytes stand as code page 437";
+}
+
+// A file known by an alias gets a default title that begins with its host
+// name, so a list of Linux files stays readable.
+TEST(AddTextsTitle, DefaultTitleBeginsWithTheHostNameOfAnAlias) {
+  struct Case {
+    const char* fileName;
+    const char* hostName;
+    const char* titleName;
+  };
+  const Case cases[] = {
+      {"BRIEF.TXT", "brief.txt", "BRIEF.TXT"},  // an 8.3 name: as stored
+      {"BRIEF.TXT", "BRIEF.TXT", "BRIEF.TXT"},
+      {"BEW~79DD.TXT", "bewerbung_schmidt.txt", "bewerbung_schmidt.t"},
+      {"ARG~1234.TXT", "\xC3\x84rger im B\xC3\xBCro.txt", "\x8Erger im B\x81ro.txt"},
+      {"NOT~0001.MD", "", "NOT~0001.MD"},  // no host name known: the alias
+  };
+  for (const Case& c : cases) EXPECT_EQ(DefaultTitleName(c.fileName, c.hostName), c.titleName) << c.hostName;
+  const uint16_t march5 = (10 << 9) | (3 << 5) | 5;
+  EXPECT_EQ(MakeDocumentTitle(0, kKindAscii, {}, DefaultTitleName("BEW~79DD.TXT", "bewerbung_schmidt.txt"), march5,
+                              "Akte 7"),
+            "bewerbung_schmidt.t (05.03.1990)   Akte 7");
+}
+
+// The documents (by number) each word of the index names.
+std::map<std::string, std::vector<uint16_t>> WordsOf(Dos& dos) { return test::IndexWords(dos, kBase); }
+
+// The same German text as UTF-8 and as code page 437 in one database: the
+// same words and, from their first lines, the same titles; both files come
+// back byte for byte. A character without a code page 437 form separates
+// words. With UTF-8 lines off the UTF-8 bytes are taken as code page 437.
+TEST(AddTexts, Utf8AndCodePage437TextsGiveTheSameWordsAndTitles) {
+  TestSystem sys("{ENTER}{ENTER}{ENTER}");
+  AddRun run(sys);
+  run.File("ERST.TXT", CrLf({"Erster"}));
+  ASSERT_TRUE(run.Add({"ERST.TXT"}, true).added);
+  const std::string prefix = sys.root + "/ARCHIV.$MX";  // name display mode 1: titles from first lines
+  std::string table = test::ReadHostFile(prefix);
+  table[1] = static_cast<char>((table[1] & 0x80) | 1);
+  test::WriteHostFile(prefix, table);
+
+  const std::string utf8 =
+      "Sehr geehrte Frau M\xC3\xBCller,\n\xC3\x84rger \xC3\xBC" "ber die Stra\xC3\x9F" "e und na\xC3\xAF" "ve Pl\xC3\xA4ne.\n";
+  const std::string cp437 = "Sehr geehrte Frau M\x81ller,\n\x8Erger \x81" "ber die Stra\xE1" "e und na\x8Bve Pl\x84ne.\n";
+  const std::string signs = "Preis: 20\xE2\x82\xAC, gut\xF0\x9F\x98\x80" "ok\n";
+  run.File("UTF8.TXT", utf8);
+  run.File("CP437.TXT", cp437);
+  run.File("ZEICHEN.TXT", signs);
+  ASSERT_TRUE(run.Add({"UTF8.TXT", "CP437.TXT", "ZEICHEN.TXT"}, false).added);
+  EXPECT_EQ(run.Violations(), "");
+
+  const auto catalog = run.Catalog();
+  ASSERT_EQ(catalog.size(), 4u);
+  EXPECT_EQ(catalog[1].title, "Sehr geehrte Frau M\x81ller,");
+  EXPECT_EQ(catalog[2].title, catalog[1].title);
+  EXPECT_EQ(test::ExportedSource(*sys.dos, kBase, catalog[1]), utf8);
+  EXPECT_EQ(test::ExportedSource(*sys.dos, kBase, catalog[2]), cp437);
+  EXPECT_EQ(test::ExportedSource(*sys.dos, kBase, catalog[3]), signs);
+
+  std::set<std::string> ofUtf8;
+  std::set<std::string> ofCp437;
+  std::set<std::string> ofSigns;
+  for (const auto& [word, documents] : WordsOf(*sys.dos)) {
+    for (const uint16_t d : documents) (d == 1 ? ofUtf8 : d == 2 ? ofCp437 : ofSigns).insert(word);
+  }
+  EXPECT_EQ(ofUtf8, ofCp437);
+  for (const char* word : {"m\x81ller", "\x84rger", "\x81" "ber", "stra\xE1" "e", "na\x8Bve", "pl\x84ne"})
+    EXPECT_TRUE(ofUtf8.count(word)) << word;
+  for (const char* word : {"preis", "20", "gut", "ok", "erster"}) EXPECT_TRUE(ofSigns.count(word)) << word;
+
+  // The same UTF-8 file in a database made with the rule off.
+  sys.system->utf8Lines = false;
+  const std::string other = "C:\\ROH";
+  test::WriteHostFile(sys.root + "/$$ZWLIST", test::SelectionFile({"C:\\UTF8.TXT"}));
+  ASSERT_TRUE(RunAddTexts(sys.Scr(), *sys.system, AddTextsRequest{other, true, ""}).added);
+  const auto raw = test::IndexWords(*sys.dos, other);
+  EXPECT_TRUE(raw.count("stra")) << "\xC3\x9F is no letter as code page 437";
+  EXPECT_FALSE(raw.count("stra\xE1" "e"));
+  EXPECT_EQ(test::ReadCatalog(*sys.dos, other)[0].title, "UTF8.TXT            (01.06.1991)");
 }
 
 // The titles made in a run: BRIEF.TXT of 5 March 1990 with the comment
@@ -319,28 +405,89 @@ TEST(AddTexts, TitlesFollowTheNameDisplayMode) {
   EXPECT_EQ(test::ReadHostFile(prefix)[1], 1) << "the name display mode is kept";
 }
 
-// A line over 4096 bytes stops the run: the new database is deleted, an
-// existing one is byte for byte as before.
-TEST(AddTexts, LineOverflowCutsBack) {
-  TestSystem sys("{ENTER}{ENTER}{ENTER}");
-  AddRun run(sys);
-  run.File("GUT.TXT", CrLf({"Ein Text"}));
-  run.File("LANG.TXT", std::string(5000, 'a') + "\r\n");
-  const AddTextsResult first = run.Add({"GUT.TXT", "LANG.TXT"}, true);
-  EXPECT_EQ(first.error, 1);
-  EXPECT_EQ(run.Hint(), kNotAdded);
-  EXPECT_NE(run.LogArea().find("*** Zeilenüberlauf, mehr als 4096 Zeichen in Zeile, ABBRUCH ***"), std::string::npos);
-  EXPECT_TRUE(NoDatabaseFiles(sys));
-  EXPECT_TRUE(NoWorkFiles(sys));
+// The stored lines (line records) of a document, decoded.
+std::vector<std::string> StoredPieces(Dos& dos, const CatalogRecord& record) {
+  const int text = dos.Open(DatabaseFileName(kBase, DbFile::kTextStore), kOpenRead);
+  const int index = dos.Open(DatabaseFileName(kBase, DbFile::kLineIndex), kOpenRead);
+  std::vector<std::string> pieces;
+  {
+    DocumentReader reader(dos, text, index);
+    std::vector<uint8_t> header;
+    if (reader.Open(record).ok() && reader.ReadHeader(header).ok()) {
+      StoredLine line;
+      std::vector<uint8_t> decoded;
+      while (!reader.AtEnd() && reader.Next(line).ok()) {
+        EXPECT_LE(line.body.size(), 4095u);
+        UnpackLine(line.body.data(), line.body.size(), record.typeWord, decoded);
+        pieces.emplace_back(decoded.begin(), decoded.end());
+      }
+    }
+  }
+  dos.Close(text);
+  dos.Close(index);
+  return pieces;
+}
 
-  ASSERT_TRUE(run.Add({"GUT.TXT"}, true).added);
-  run.File("ZWEI.TXT", CrLf({"Noch ein Text"}));
-  auto before = run.Bytes();
-  EXPECT_EQ(run.Add({"ZWEI.TXT", "LANG.TXT"}, false).error, 1);
-  auto after = run.Bytes();
-  before.erase("$$ZWLIST");
-  after.erase("$$ZWLIST");
-  EXPECT_EQ(after, before);
+// Lines over 4096 bytes no longer stop the run: their document is stored
+// run-length packed, the line in pieces of at most 2047 bytes that end
+// after a blank where one lies near their end; export gives every file
+// back and every word is found. A line of exactly 4096 bytes with CR LF
+// stays six-bit, in one line.
+TEST(AddTexts, LongLinesAreStoredInPiecesBetweenWords) {
+  TestSystem sys("{ENTER}");
+  AddRun run(sys);
+  std::string paragraph;
+  std::set<std::string> words;
+  for (int i = 0; paragraph.size() < 21000; ++i) {
+    const std::string word = "wort" + std::to_string(i);
+    words.insert(word);
+    paragraph += word + (i % 9 == 8 ? ". " : " ");
+  }
+  std::string noBlanks;
+  for (int i = 0; i < 100000; ++i) noBlanks.push_back(static_cast<char>('a' + i % 26));
+  const std::string files[] = {
+      CrLf({"Ein kurzer Text"}),
+      paragraph + "\r\nDanach eine Zeile\r\n",
+      noBlanks + "\n",
+      CrLf({std::string(4094, 'x')}),
+  };
+  run.File("KURZ.TXT", files[0]);
+  run.File("ABSATZ.TXT", files[1]);
+  run.File("OHNE.TXT", files[2]);
+  run.File("GENAU.TXT", files[3]);
+  const AddTextsResult result = run.Add({"KURZ.TXT", "ABSATZ.TXT", "OHNE.TXT", "GENAU.TXT"}, true);
+  ASSERT_TRUE(result.added);
+  EXPECT_EQ(result.error, 0);
+  EXPECT_EQ(run.Violations(), "");
+
+  const auto catalog = run.Catalog();
+  ASSERT_EQ(catalog.size(), 4u);
+  const uint16_t types[] = {kTypeAscii, kTypeAsciiRunPacked, kTypeAsciiRunPacked, kTypeAscii};
+  for (size_t n = 0; n < 4; ++n) {
+    SCOPED_TRACE(catalog[n].fileName);
+    EXPECT_EQ(catalog[n].typeWord, types[n]);
+    EXPECT_EQ(test::ExportedSource(*sys.dos, kBase, catalog[n]), files[n]);
+  }
+
+  const std::vector<std::string> pieces = StoredPieces(*sys.dos, catalog[1]);
+  ASSERT_GE(pieces.size(), 13u);  // 21 000 bytes in pieces of at most 2047, then two more lines
+  EXPECT_EQ(catalog[1].lineCount, pieces.size());
+  for (size_t i = 0; i + 3 < pieces.size(); ++i) {
+    EXPECT_LE(pieces[i].size(), 2047u) << "piece " << i;
+    EXPECT_EQ(pieces[i].back(), ' ') << "piece " << i;
+    EXPECT_GE(pieces[i].size(), 1535u) << "piece " << i;
+  }
+  EXPECT_EQ(StoredPieces(*sys.dos, catalog[2]).size(), 50u);  // 100 001 bytes, 2047 a piece, and ""
+  EXPECT_EQ(StoredPieces(*sys.dos, catalog[3]).size(), 2u);
+
+  const auto index = test::IndexWords(*sys.dos, kBase);
+  for (const std::string& word : words) {
+    const auto found = index.find(word);
+    ASSERT_NE(found, index.end()) << word;
+    EXPECT_EQ(found->second, std::vector<uint16_t>{1}) << word;
+  }
+  for (const char* word : {"ein", "kurzer", "text", "danach", "eine", "zeile"}) EXPECT_TRUE(index.count(word)) << word;
+  EXPECT_EQ(index.size(), words.size() + 6) << "nothing of the lines without blanks";
 }
 
 // A document the text store cannot hold (here a dBase header beyond 32767

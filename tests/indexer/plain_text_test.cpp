@@ -49,5 +49,21 @@ TEST(PlainText, OtherKindsDropControlBytes) {
     EXPECT_EQ(Plain(kind, line), "Betreff");
 }
 
+// A UTF-8 line of an ASCII document reaches the tokeniser in its code page
+// 437 form (a character without one as the separator FEh); other kinds,
+// other lines, and every line with the rule off keep their bytes.
+TEST(PlainText, Utf8LinesOfAsciiDocumentsAsCodePage437) {
+  const std::string utf8 = "\tStra\xC3\x9F" "e f\xC3\xBCr 20 \xE2\x82\xAC\r\n";
+  const std::vector<uint8_t> line(utf8.begin(), utf8.end());
+  const std::string asRead = "Stra\xC3\x9F" "e f\xC3\xBCr 20 \xE2\x82\xAC";
+  EXPECT_EQ(Plain(kKindAscii, line), "Stra\xE1" "e f\x81r 20 \xFE");
+  EXPECT_EQ(Plain(kKindWord, line), asRead);
+  std::vector<uint8_t> out;
+  MakePlainText(kKindAscii, line, out, false);
+  EXPECT_EQ(std::string(out.begin(), out.end()), asRead);
+  const std::vector<uint8_t> cp437 = {'G', 'r', 0x94, 0xE1, 'e', '\r', '\n'};
+  EXPECT_EQ(Plain(kKindAscii, cp437), "Gr\x94\xE1" "e");
+}
+
 }  // namespace
 }  // namespace bvx

@@ -75,16 +75,18 @@ TEST_F(SourceReaderTest, AsciiLineEnds) {
   }
 }
 
-TEST_F(SourceReaderTest, AsciiLinesAcrossBufferRefillsAndTheLimit) {
+TEST_F(SourceReaderTest, AsciiLinesAcrossBufferRefillsOfAnyLength) {
   std::string content;
   for (int i = 0; i < 5; ++i) content += std::string(4094, static_cast<char>('a' + i)) + "\r\n";  // 4096 bytes each
   ReadResultSet ok = Read(B(content));
   ASSERT_EQ(ok.lines.size(), 6u);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(ok.lines[i], B(std::string(4094, static_cast<char>('a' + i)) + "\r\n"));
 
-  ReadResultSet over = Read(B("kurz\n" + std::string(4096, 'x') + "y\n"));
-  ASSERT_EQ(over.lines.size(), 1u);
-  EXPECT_EQ(over.last, LineStatus::kOverflow);
+  // Longer lines are read whole.
+  ReadResultSet longer = Read(B("kurz\n" + std::string(20000, 'x') + "y\n"));
+  ASSERT_EQ(longer.lines.size(), 3u);
+  EXPECT_EQ(longer.lines[1], B(std::string(20000, 'x') + "y\n"));
+  EXPECT_EQ(longer.last, LineStatus::kEnd);
 
   ReadResultSet exact = Read(B(std::string(4096, 'x')));  // 4096 bytes, the file ends
   ASSERT_EQ(exact.lines.size(), 1u);
@@ -113,6 +115,7 @@ Bytes TarvoHeader(const std::string& version) {
 
 Bytes TarvoLine(const std::string& text) {
   Bytes line = {static_cast<uint8_t>((text.size() + 3) >> 8), static_cast<uint8_t>(text.size() + 3), 1, 2, 3};
+  line.reserve(line.size() + text.size());
   line.insert(line.end(), text.begin(), text.end());
   return line;
 }
@@ -179,6 +182,7 @@ TEST_F(SourceReaderTest, TarvoRefusalsAndCutFiles) {
 
 Bytes WordFile(const std::string& text, const Bytes& tail, int32_t textEndAdjust = 0) {
   Bytes file(128, 0);
+  file.reserve(file.size() + text.size() + tail.size());
   file[0] = 0x31;
   file[1] = 0xBE;
   uint32_t end = static_cast<uint32_t>(128 + text.size() + textEndAdjust);

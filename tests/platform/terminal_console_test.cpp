@@ -41,7 +41,7 @@ void WriteText(int fd, const std::string& text) {
 // the given size, typing each input with a pause after it (longer than the
 // escape delay). With `hangUp` the pty is closed after the last input.
 PtyRun RunOnPty(int rows, int columns, const std::vector<std::string>& inputs, const Body& body,
-             bool hangUp = false) {
+             bool hangUp = false, const char* term = "xterm-256color") {
   PtyRun run;
   int master = -1;
   int slave = -1;
@@ -61,7 +61,7 @@ PtyRun RunOnPty(int rows, int columns, const std::vector<std::string>& inputs, c
     dup2(slave, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
     close(slave);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term, 1);
     unsetenv("ESCDELAY");
     unsetenv("NO_COLOR");
     std::string failure;
@@ -188,6 +188,13 @@ TEST(TerminalConsoleTest, TooSmallTerminalIsRefusedWithAReason) {
     EXPECT_EQ(run.results.rfind("FAIL:Das Terminal ist zu klein", 0), 0u) << run.results;
     EXPECT_NE(run.results.find(std::to_string(columns) + " x " + std::to_string(rows)), std::string::npos);
   }
+}
+
+TEST(TerminalConsoleTest, TerminalThatCannotPlaceTheCursorIsRefused) {
+  const PtyRun run = RunOnPty(25, 80, {}, [](TerminalConsole&, int) {}, false, "dumb");
+  EXPECT_EQ(run.results.rfind("FAIL:Das Terminal \"dumb\" (TERM) kann den Cursor nicht setzen", 0), 0u)
+      << run.results;
+  EXPECT_EQ(run.output, "") << "nothing is drawn";
 }
 
 TEST(TerminalConsoleTest, NoTerminalIsRefused) {

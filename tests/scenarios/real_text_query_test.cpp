@@ -86,7 +86,7 @@ std::string RightTrimmed(std::string text) {
 }
 
 std::string Counter(long at, long total) {
-  char text[40];
+  char text[48];
   std::snprintf(text, sizeof text, " %6ld / %6ld ", at, total);
   return text;
 }
@@ -812,7 +812,7 @@ void CheckWordLists(const RealTexts& texts, const std::vector<std::string>& term
       continue;
     }
     const auto row = [&texts, words](long i) {
-      char count[16];
+      char count[24];
       std::snprintf(count, sizeof count, "%6ld", static_cast<long>(texts.index.at(words[i]).size()));
       std::string text = words[i];
       text.resize(70, ' ');

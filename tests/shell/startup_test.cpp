@@ -97,16 +97,38 @@ TEST(StartupRefusals, PrinterDriver) {
   EXPECT_EQ(run.exitCode, 0);
 }
 
+// An installed copy keeps its printer description beside itself: started
+// in a directory without one, the program takes that one; one in the
+// current directory comes first.
+TEST(StartupPrinterDriver, BesideTheProgramWhenTheCurrentDirectoryHasNone) {
+  Station s;
+  fs::remove(s.work + "/STANDARD.PRT");
+  const std::string programDir = s.root + "/PROGRAMM";
+  fs::create_directories(programDir);
+  fs::copy_file(BVX_BINARY, programDir + "/BELVOX.EXE");
+  WriteStandardPrt(programDir);
+  ProgramOptions o = s.Options();
+  o.executable = programDir + "/BELVOX.EXE";
+  const ProgramRun run = RunBelvox(o);
+  EXPECT_EQ(run.output, "");
+  const DumpFile dumps = ParseDumps(run.dumps);
+  ASSERT_FALSE(dumps.screens.empty()) << run.output;
+  EXPECT_EQ(dumps.screens[0].Text(1, 2, 6), "BELVOX");
+
+  std::ofstream(s.work + "/STANDARD.PRT", std::ios::binary) << "x";
+  EXPECT_EQ(RunBelvox(o).output, "*** Druckertreiber STANDARD.PRT ist fehlerhaft ***\n");
+}
+
 TEST(StartupRefusals, CommandLineDatabaseWithoutTextStore) {
   Station s;
   ProgramOptions o = s.Options();
   o.arguments = {"C:\\WORK\\BRIEFE"};
   std::ofstream(s.work + "/BRIEFE.$DC") << "x";  // other files of the set do not count
   ProgramRun run = RunBelvox(o);
-  EXPECT_EQ(run.output, "*** Textdatenbank 'C:\\WORK\\BRIEFE' nicht gefunden ***");
+  EXPECT_EQ(run.output, "*** Textdatenbank 'C:\\WORK\\BRIEFE' nicht gefunden ***\n");
   EXPECT_EQ(run.exitCode, 0);
   o.arguments = {"./briefe"};
-  EXPECT_EQ(RunBelvox(o).output, "*** Textdatenbank './briefe' nicht gefunden ***");
+  EXPECT_EQ(RunBelvox(o).output, "*** Textdatenbank './briefe' nicht gefunden ***\n");
 }
 
 TEST(StartupScreen, MainFrameInBothSchemes) {

@@ -44,6 +44,7 @@ MarkerDriver::MarkerDriver(int lineWidth, int pageLength, int port) : area_{0, 0
 
 std::vector<uint8_t> MarkerDriver::FileBytes() const {
   std::vector<uint8_t> file(2, 0);
+  file.reserve(2 + fixed_.size() + area_.size());  // GCC 12 takes the growing appends for overruns
   PutI16(file, 0, static_cast<int>(area_.size()));
   file.insert(file.end(), fixed_.begin(), fixed_.end());
   file.insert(file.end(), area_.begin(), area_.end());

@@ -65,8 +65,8 @@ void WriteStandardPrt(const std::string& dir) {
 
 ProgramRun RunBelvox(const ProgramOptions& options) {
   ProgramRun run;
-  std::string binary = BVX_BINARY;
-  if (options.programName != "BELVOX.EXE") {  // a copy, so the program sees the name under test
+  std::string binary = options.executable.empty() ? BVX_BINARY : options.executable;
+  if (options.executable.empty() && options.programName != "BELVOX.EXE") {  // a copy, so the program sees the name under test
     const fs::path binDir = fs::path(options.workDir) / "bin";
     fs::create_directories(binDir);
     const fs::path copy = binDir / options.programName;

@@ -19,14 +19,16 @@ struct ProgramRun {
 struct ProgramOptions {
   std::string workDir;                          // current directory of the program
   std::string programName = "BELVOX.EXE";       // the copy's file name inside `workDir`/bin
+  std::string executable;                       // started instead of the built program when set
   std::vector<std::string> arguments;
   std::optional<std::string> keys;              // key script; nullopt: no BVX_KEYS
   std::map<std::string, std::optional<std::string>> environment;  // nullopt unsets
   bool attributes = false;                      // BVX_SCREEN_ATTRS=1
 };
 
-// Starts the built BELVOX.EXE (copied when another name is asked for) and
-// waits for it; fails the running test on a time-out of 60 seconds.
+// Starts the built BELVOX.EXE (copied when another name is asked for), or
+// `executable`, and waits for it; fails the running test on a time-out of
+// 60 seconds.
 ProgramRun RunBelvox(const ProgramOptions& options);
 
 // A fresh empty directory under the test temp directory.
