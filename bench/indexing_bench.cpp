@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/database_change.h"
 #include "archive/database_header.h"
 #include "archive/file_handle.h"
 #include "archive/file_set.h"
@@ -111,7 +112,15 @@ Status IndexRun(Corpus& corpus, std::vector<uint8_t>& memory, uint32_t first, ui
   input.anyTableOverflowed = words.AnyTableOverflowed();
   SilentLog log;
   IndexRunOutcome outcome;
-  return FinishIndexRun(dos, work, kBase, input, log, outcome);
+  // The run's index goes in place through a change, as adding texts does it.
+  DatabaseChange change(dos, kBase);
+  JournalHolder holder;
+  if (change.Lock({}, holder) != DatabaseChange::LockResult::kTaken) return Status::WriteFailed();
+  std::vector<TargetFile> targets;
+  for (const DbFile file : kStagedIndexFiles) targets.push_back({file, TargetAction::kReplace});
+  if (Status s = change.Begin({}, targets); !s.ok()) return s;
+  if (Status s = FinishIndexRun(dos, work, kBase, input, log, outcome); !s.ok()) return s;
+  return change.Commit();
 }
 
 Status IndexCorpus(Corpus& corpus) {

@@ -12,6 +12,7 @@
 
 namespace bvx {
 
+class DatabaseChange;
 class Dos;
 
 inline constexpr uint32_t kDatabaseHeaderSize = 6;
@@ -43,12 +44,18 @@ inline constexpr uint8_t HeaderByte0(int maxWordLength) {
 std::array<uint8_t, kDatabaseHeaderSize> EncodeDatabaseHeader(const DatabaseHeader& header);
 DatabaseHeader DecodeDatabaseHeader(const uint8_t* bytes);
 
+// The largest prefix table a reader takes: the header and 65535 bytes of entries.
+inline constexpr int64_t kMaxPrefixTableBytes = kDatabaseHeaderSize + 65535;
+
 // Flips the bits of `mask` in header byte `byteIndex` (0 or 1) of the
-// prefix table of `base` in place, as the information screen toggles the
-// protection flags; `header` gets the header as written. OpenFailed without
-// a prefix table, ReadFailed when it is shorter than 6 bytes, WriteFailed
-// on a failed write.
-Status ToggleHeaderBits(Dos& dos, std::string_view base, int byteIndex, uint8_t mask, DatabaseHeader& header);
+// prefix table of the database `change` holds the lock of, as the
+// information screen toggles the protection flags: the table is written
+// anew as a staged file and committed through `change`, so a crash leaves
+// the old flags or the new. `header` gets the header as written.
+// OpenFailed without a prefix table, ReadFailed when it is shorter than 6
+// bytes, Damaged when it is longer than a table can be, WriteFailed on a
+// failed write (the table is then as before).
+Status ToggleHeaderBits(Dos& dos, DatabaseChange& change, int byteIndex, uint8_t mask, DatabaseHeader& header);
 
 // Opens the prefix table of `base` read-only, reads the header, closes.
 // OpenFailed when there is no prefix table, ReadFailed when it is shorter

@@ -32,8 +32,8 @@ int64_t DatabaseBytes(Dos& dos, std::string_view base) {
 
 }  // namespace
 
-DocumentRemoval::DocumentRemoval(Dos& dos, WorkMemory memory, std::string_view base)
-    : dos_(dos), memory_(memory), base_(base), change_(dos, base), documents_(dos, base) {}
+DocumentRemoval::DocumentRemoval(Dos& dos, WorkMemory memory, DatabaseChange& change)
+    : dos_(dos), memory_(memory), change_(change), base_(change.Base()), documents_(dos, base_) {}
 
 Status DocumentRemoval::Start() {
   if (const Status s = ReadDatabaseHeader(dos_, base_, header_); !s.ok()) {
@@ -48,9 +48,9 @@ Status DocumentRemoval::Start() {
   const int64_t free = dos_.FreeSpace(base_);
   if (roomNeeded_ >= 0 && free >= 0 && free < roomNeeded_) return Status::NoRoom();
 
-  std::array<StagedTarget, kRewritten.size()> targets;
-  for (size_t i = 0; i < kRewritten.size(); ++i) targets[i] = {kRewritten[i], false};
-  if (const Status s = change_.Begin(targets); !s.ok()) return s;
+  std::array<TargetFile, kRewritten.size()> targets;
+  for (size_t i = 0; i < kRewritten.size(); ++i) targets[i] = {kRewritten[i], TargetAction::kReplace};
+  if (const Status s = change_.Begin({}, targets); !s.ok()) return s;
   return documents_.Create({change_.StagedName(DbFile::kCatalog), change_.StagedName(DbFile::kTextStore),
                             change_.StagedName(DbFile::kLineIndex)});
 }
@@ -61,9 +61,9 @@ Status DocumentRemoval::Save(const CatalogRecord& record, std::string_view targe
 
 Status DocumentRemoval::DeleteDatabase() {
   if (const Status s = change_.Abandon(); !s.ok()) return s;
-  std::array<StagedTarget, kRenameOrder.size()> targets;
-  for (size_t i = 0; i < kRenameOrder.size(); ++i) targets[i] = {kRenameOrder[i], true};
-  if (const Status s = change_.Begin(targets); !s.ok()) return s;
+  std::array<TargetFile, kRenameOrder.size()> targets;
+  for (size_t i = 0; i < kRenameOrder.size(); ++i) targets[i] = {kRenameOrder[i], TargetAction::kDelete};
+  if (const Status s = change_.Begin({}, targets); !s.ok()) return s;
   return change_.Commit();
 }
 
@@ -80,25 +80,26 @@ Status DocumentRemoval::CompactWordIndex(const ProgressFn& show, WordCompaction&
 
 Status DocumentRemoval::BuildPrefixTable(const ProgressFn& show) {
   DatabaseHeader written;
-  return WritePrefixTable(dos_, change_.StagedName(DbFile::kWordRecords), change_.StagedName(DbFile::kWordTexts),
-                          change_.StagedName(DbFile::kPrefixTable), maxWordLength_, header_.byte1, show, written);
+  const PrefixTableFiles files{change_.StagedName(DbFile::kWordRecords), change_.StagedName(DbFile::kWordTexts),
+                               change_.StagedName(DbFile::kPrefixTable)};
+  return bvx::BuildPrefixTable(dos_, files, maxWordLength_, header_.byte1, show, written);
 }
 
 Status DocumentRemoval::BuildOrderFile(OrderKind kind, const ProgressFn& show) {
   const DbFile target = kind == OrderKind::kTitle ? DbFile::kTitleOrder : DbFile::kNameOrder;
-  return WriteOrderFile(dos_, memory_, change_.StagedName(DbFile::kCatalog), change_.StagedName(target), kind,
-                        show);
+  return bvx::BuildOrderFile(dos_, memory_, change_.StagedName(DbFile::kCatalog), change_.StagedName(target), kind,
+                             show);
 }
 
 Status DocumentRemoval::Commit() { return change_.Commit(); }
 
 void DocumentRemoval::Abandon() { change_.Abandon(); }
 
-Status RemoveDocuments(Dos& dos, WorkMemory memory, std::string_view base, std::span<const uint16_t> removed,
+Status RemoveDocuments(Dos& dos, WorkMemory memory, DatabaseChange& change, std::span<const uint16_t> removed,
                        RemovalSummary& summary, DbFile* damaged) {
   summary = RemovalSummary{};
   if (removed.empty()) return Status::Ok();
-  DocumentRemoval removal(dos, memory, base);
+  DocumentRemoval removal(dos, memory, change);
   Status s = removal.Start();
   CatalogRecord record;
   for (uint32_t i = 0; s.ok() && i < removal.DocumentCount(); ++i) {

@@ -1,17 +1,17 @@
-// Taking documents out of a database as one change. Every file the
-// removal touches is written anew beside the database (catalog, text store
-// and line index in one walk over the documents, then the word index, the
-// prefix table and both order files) and the new files take the old ones'
-// places only at Commit(), when all are complete; a failure, a refusal or
-// an end of the program before that leaves the database exactly as it was.
-// When no document is left, the change deletes every file of the set.
+// Taking documents out of a database as one change (archive/
+// database_change.h). Every file the removal touches is written anew as a
+// staged file beside the database (catalog, text store and line index in
+// one walk over the documents, then the word index, the prefix table and
+// both order files), and the staged files take the old ones' places only
+// at Commit(), when all are complete; a failure, a refusal or an end of
+// the program before that leaves the database exactly as it was. When no
+// document is left, the change deletes every file of the set.
 //
 // The walk is the caller's, so it can ask about each document as it comes:
 //   Start(); for each document: Next(), then Keep() or Drop() (Save() first
 //   to keep a copy as a file); FinishDocuments(); then, with documents
 //   left, CompactWordIndex(), BuildPrefixTable(), BuildOrderFile(title),
 //   BuildOrderFile(name), Commit(); with none left, DeleteDatabase().
-// The destructor abandons a removal that was not committed.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@
 #include "archive/file_set.h"
 #include "archive/order_builder.h"
 #include "archive/progress_field.h"
-#include "archive/staged_change.h"
+#include "archive/database_change.h"
 #include "archive/status.h"
 #include "archive/word_index_compaction.h"
 #include "dos/system.h"
@@ -35,9 +35,12 @@ namespace bvx {
 
 class DocumentRemoval {
  public:
-  DocumentRemoval(Dos& dos, WorkMemory memory, std::string_view base);
+  // `change` holds the database's change lock and no open change.
+  DocumentRemoval(Dos& dos, WorkMemory memory, DatabaseChange& change);
   DocumentRemoval(const DocumentRemoval&) = delete;
   DocumentRemoval& operator=(const DocumentRemoval&) = delete;
+  // Abandons a removal that was not committed.
+  ~DocumentRemoval() { Abandon(); }
 
   // Reads the header, checks every document (DocumentCompaction::Open),
   // checks that the drive holds the new files (as much again as the nine
@@ -77,7 +80,8 @@ class DocumentRemoval {
   // Puts every new file in place. WriteFailed when one could not take its
   // place.
   Status Commit();
-  // Drops the new files; the database stays as it was.
+  // Drops the new files; the database stays as it was (or, should a staged
+  // file not go, the next start settles it).
   void Abandon();
 
   DbFile damagedFile() const { return damagedFile_; }
@@ -87,8 +91,8 @@ class DocumentRemoval {
  private:
   Dos& dos_;
   WorkMemory memory_;
+  DatabaseChange& change_;
   std::string base_;
-  StagedChange change_;
   DocumentCompaction documents_;
   DatabaseHeader header_;
   int maxWordLength_ = 0;
@@ -103,11 +107,12 @@ struct RemovalSummary {
   WordCompaction words;
 };
 
-// Removes the documents `removed` (ascending numbers) from `base` without
-// asking anything, saving nothing. Ok with nothing changed when `removed`
-// is empty; otherwise as the steps of DocumentRemoval, and on any failure
-// the database is as it was (`damaged` names the file of a Damaged result).
-Status RemoveDocuments(Dos& dos, WorkMemory memory, std::string_view base, std::span<const uint16_t> removed,
+// Removes the documents `removed` (ascending numbers) from the database
+// of `change` (locked, no open change) without asking anything, saving
+// nothing. Ok with nothing changed when `removed` is empty; otherwise as
+// the steps of DocumentRemoval, and on any failure the database is as it
+// was (`damaged` names the file of a Damaged result).
+Status RemoveDocuments(Dos& dos, WorkMemory memory, DatabaseChange& change, std::span<const uint16_t> removed,
                        RemovalSummary& summary, DbFile* damaged = nullptr);
 
 }  // namespace bvx

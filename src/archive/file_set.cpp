@@ -20,6 +20,16 @@ std::string_view Extension(DbFile file) {
   return "";
 }
 
+bool FileOfExtension(std::string_view extension, DbFile& file) {
+  for (const DbFile candidate : kRenameOrder) {
+    if (Extension(candidate) == extension) {
+      file = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string DatabaseFileName(std::string_view base, DbFile file) {
   std::string name(base);
   name += '.';

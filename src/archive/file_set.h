@@ -33,6 +33,9 @@ inline constexpr std::array<DbFile, 10> kRenameOrder = {
 
 // "$DC", "$TX", ...
 std::string_view Extension(DbFile file);
+// The file of the set with extension `extension` (upper case); false for
+// any other text.
+bool FileOfExtension(std::string_view extension, DbFile& file);
 // base + "." + extension.
 std::string DatabaseFileName(std::string_view base, DbFile file);
 

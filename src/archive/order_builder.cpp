@@ -8,7 +8,6 @@
 #include "dos/byte_order.h"
 #include "archive/catalog.h"
 #include "archive/comb_insert_sort.h"
-#include "archive/file_replace.h"
 #include "archive/file_set.h"
 #include "archive/sort_key.h"
 #include "dos/dos.h"
@@ -113,20 +112,20 @@ class KeySlots {
   uint8_t scratchB_[kTitleFieldSize] = {};
 };
 
-Status WriteEntries(Dos& dos, std::string_view target, const uint8_t* entries, uint32_t n) {
-  const int h = dos.Create(target);
+Status WriteOrderFile(Dos& dos, std::string_view output, const uint8_t* entries, uint32_t n) {
+  const int h = dos.Create(output);
   if (h < 0) return Status::OpenFailed(dos.LastError());
   FileWriter writer(dos, h);
   writer.Write(entries, uint64_t{n} * 2);
   Status s = writer.Flush();
   if (dos.Close(h) < 0 && s.ok()) s = Status::WriteFailed(dos.LastError());
-  if (!s.ok()) dos.Delete(target);
+  if (!s.ok()) dos.Delete(output);
   return s;
 }
 
 }  // namespace
 
-Status WriteOrderFile(Dos& dos, WorkMemory memory, std::string_view catalogPath, std::string_view target,
+Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view catalogPath, std::string_view output,
                       OrderKind kind, const ProgressFn& show) {
   const int catalog = dos.Open(catalogPath, kOpenRead);
   if (catalog < 0) return Status::OpenFailed(dos.LastError());
@@ -167,17 +166,9 @@ Status WriteOrderFile(Dos& dos, WorkMemory memory, std::string_view catalogPath,
       show);
   s = slots.status();
   slots.Drop();
-  if (s.ok()) s = WriteEntries(dos, target, entries, n);
+  if (s.ok()) s = WriteOrderFile(dos, output, entries, n);
   if (s.ok() && show) show(100);
   return s;
-}
-
-Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view base, OrderKind kind, const ProgressFn& show) {
-  const DbFile file = kind == OrderKind::kTitle ? DbFile::kTitleOrder : DbFile::kNameOrder;
-  const std::string fresh = std::string(base) + (kind == OrderKind::kTitle ? ".$$S" : ".$$N");
-  const Status s = WriteOrderFile(dos, memory, DatabaseFileName(base, DbFile::kCatalog), fresh, kind, show);
-  if (!s.ok()) return s;
-  return ReplaceFile(dos, fresh, DatabaseFileName(base, file), std::string(base) + ".$$O");
 }
 
 }  // namespace bvx

@@ -22,16 +22,13 @@ inline constexpr char kOrderWorkFile[] = "$$ZW";
 
 // Before calling, the caller writes "Sortierung der Dokumentbezeichnungen
 // ...      %" or "Sortierung der Dateinamen ...      %" into the log area;
-// `show` puts the counter there (the sort's progress, then 100). The new
-// order file replaces the old one only when it is complete: on a failure
+// `show` puts the counter there (the sort's progress, then 100). The
+// order of the catalog `catalogPath` is written to `output` (created or
+// truncated; a change writes it as a staged file, archive/database_change.h,
+// which takes the place of "$DS" or "$DN" at its commit). On a failure
 // (OpenFailed, ReadFailed, WriteFailed, NoMemory when not even the entries
-// fit, TooLarge for more than 32000 documents) the old file stays.
-Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view base, OrderKind kind, const ProgressFn& show);
-
-// The same order built from the catalog at `catalogPath` and written to
-// `target` (created or truncated), for a change that stages its files;
-// replaces nothing. On failure `target` is deleted.
-Status WriteOrderFile(Dos& dos, WorkMemory memory, std::string_view catalogPath, std::string_view target,
+// fit, TooLarge for more than 32000 documents) `output` is deleted.
+Status BuildOrderFile(Dos& dos, WorkMemory memory, std::string_view catalogPath, std::string_view output,
                       OrderKind kind, const ProgressFn& show);
 
 }  // namespace bvx

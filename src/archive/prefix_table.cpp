@@ -4,7 +4,6 @@
 
 #include "dos/byte_order.h"
 #include "archive/file_handle.h"
-#include "archive/file_replace.h"
 #include "archive/file_set.h"
 #include "archive/file_stream.h"
 #include "archive/word_reader.h"
@@ -13,19 +12,16 @@
 namespace bvx {
 namespace {
 
-// Where a new prefix table is written before it replaces the old one.
-std::string NewTableName(std::string_view base) { return std::string(base) + ".$$M"; }
-
 bool LessPrefix(const PrefixEntry& a, const PrefixEntry& b) {
   return a.first != b.first ? a.first < b.first : a.second < b.second;
 }
 
-Status ScanWords(Dos& dos, std::string_view recordPath, std::string_view textPath, const ProgressFn& show,
-                 std::vector<PrefixEntry>& entries, uint32_t& words, int& longest) {
+Status ScanWords(Dos& dos, const PrefixTableFiles& files, const ProgressFn& show, std::vector<PrefixEntry>& entries,
+                 uint32_t& words, int& longest) {
   FileHandle wx(dos);
-  if (const Status s = wx.Open(recordPath, kOpenRead); !s.ok()) return s;
+  if (const Status s = wx.Open(files.wordRecords, kOpenRead); !s.ok()) return s;
   FileHandle wt(dos);
-  if (const Status s = wt.Open(textPath, kOpenRead); !s.ok()) return s;
+  if (const Status s = wt.Open(files.wordTexts, kOpenRead); !s.ok()) return s;
   const int64_t wxSize = FileSizeOf(dos, wx.Get());
   const int64_t wtSize = FileSizeOf(dos, wt.Get());
   if (wxSize < 0 || wtSize < 0) return Status::ReadFailed(dos.LastError());
@@ -69,12 +65,17 @@ PrefixEntry PrefixOf(std::string_view word, uint32_t number) {
   return {first, second, number};
 }
 
-Status WritePrefixTable(Dos& dos, std::string_view recordPath, std::string_view textPath, std::string_view target,
-                        int maxWordLength, uint8_t byte1, const ProgressFn& show, DatabaseHeader& written) {
+PrefixTableFiles PrefixTableFiles::Of(std::string_view base) {
+  return {DatabaseFileName(base, DbFile::kWordRecords), DatabaseFileName(base, DbFile::kWordTexts),
+          DatabaseFileName(base, DbFile::kPrefixTable)};
+}
+
+Status BuildPrefixTable(Dos& dos, const PrefixTableFiles& files, int maxWordLength, uint8_t byte1,
+                        const ProgressFn& show, DatabaseHeader& written) {
   std::vector<PrefixEntry> entries;
   uint32_t words = 0;
   int longest = std::clamp(maxWordLength, 0, static_cast<int>(kMaxWordLengthMask));
-  if (const Status s = ScanWords(dos, recordPath, textPath, show, entries, words, longest); !s.ok()) return s;
+  if (const Status s = ScanWords(dos, files, show, entries, words, longest); !s.ok()) return s;
   if (entries.size() > kMaxPrefixTableEntries) return Status::TooLarge();
 
   const DatabaseHeader header{HeaderByte0(longest), byte1, words};
@@ -88,29 +89,17 @@ Status WritePrefixTable(Dos& dos, std::string_view recordPath, std::string_view 
   }
 
   FileHandle file(dos);
-  Status s = file.Create(target);
+  Status s = file.Create(files.table);
   if (!s.ok()) return s;
   FileWriter writer(dos, file.Get());
   writer.Write(bytes.data(), bytes.size());
   s = writer.Flush();
   if (const Status closed = file.Close(); s.ok()) s = closed;
   if (!s.ok()) {
-    dos.Delete(target);
+    dos.Delete(files.table);
     return s;
   }
   if (show) show(100);
-  written = header;
-  return Status::Ok();
-}
-
-Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint8_t byte1, const ProgressFn& show,
-                        DatabaseHeader& written) {
-  const std::string fresh = NewTableName(base);
-  DatabaseHeader header;
-  Status s = WritePrefixTable(dos, DatabaseFileName(base, DbFile::kWordRecords),
-                              DatabaseFileName(base, DbFile::kWordTexts), fresh, maxWordLength, byte1, show, header);
-  if (s.ok()) s = ReplaceFile(dos, fresh, DatabaseFileName(base, DbFile::kPrefixTable), std::string(base) + ".$$O");
-  if (!s.ok()) return s;
   written = header;
   return Status::Ok();
 }

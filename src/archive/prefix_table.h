@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,25 +38,28 @@ PrefixEntry DecodePrefixEntry(const uint8_t* bytes);
 // for a one-letter word.
 PrefixEntry PrefixOf(std::string_view word, uint32_t number);
 
-// Builds the prefix table of `base` from its word record and word text
-// files. Header byte 0 gets the larger of `maxWordLength` and the longest
-// word found, with the current-format mark set; byte 1 is `byte1` as the
-// caller read it (name display mode and export protection kept). Progress
-// counts words (ProgressField). The table is written to a new file that
-// replaces "$MX" only when it is complete, so a failed build (a full disk,
-// a damaged index) leaves the old table in place and returns the failure.
-// A table of more entries than the query reads is refused (TooLarge), as
-// words in the blocks beyond would never be found.
-// On success `written` holds the header written.
-Status BuildPrefixTable(Dos& dos, std::string_view base, int maxWordLength, uint8_t byte1, const ProgressFn& show,
-                        DatabaseHeader& written);
+// The word index a prefix table is built from, and the file it is written to.
+struct PrefixTableFiles {
+  std::string wordRecords;
+  std::string wordTexts;
+  std::string table;
+  // The database's own "$WX", "$WT" and "$MX".
+  static PrefixTableFiles Of(std::string_view base);
+};
 
-// The same table built from the word record and word text files at
-// `recordPath` and `textPath` and written to `target` (created or
-// truncated), for a change that stages its files; replaces nothing. On
-// failure `target` is deleted.
-Status WritePrefixTable(Dos& dos, std::string_view recordPath, std::string_view textPath, std::string_view target,
-                        int maxWordLength, uint8_t byte1, const ProgressFn& show, DatabaseHeader& written);
+// Builds the prefix table of the word index `files` names into
+// `files.table` (created or truncated; a change writes it as a staged file,
+// archive/database_change.h, which takes the place of "$MX" at its commit).
+// Header byte 0 gets the larger of `maxWordLength` and the longest word
+// found, with the current-format mark set; byte 1 is `byte1` as the caller
+// read it (name display mode and export protection kept). Progress counts
+// words (ProgressField). On a failure (a full disk, a damaged index) the
+// table file is deleted and the failure returned; a table of more entries
+// than the query reads is refused (TooLarge) without writing it, as words
+// in the blocks beyond would never be found. On success `written` holds the
+// header written.
+Status BuildPrefixTable(Dos& dos, const PrefixTableFiles& files, int maxWordLength, uint8_t byte1,
+                        const ProgressFn& show, DatabaseHeader& written);
 
 // Reads the whole prefix table of `base` and checks it: entries strictly
 // ascending by their two bytes, block numbers rising, the last

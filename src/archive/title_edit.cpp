@@ -27,11 +27,11 @@ TitleBytes TitleField(std::string_view title) {
 
 }  // namespace
 
-TitleEdit::TitleEdit(Dos& dos, WorkMemory memory, std::string_view base)
-    : dos_(dos), memory_(memory), base_(base), change_(dos, base), catalog_(dos), staged_(dos) {}
+TitleEdit::TitleEdit(Dos& dos, WorkMemory memory, DatabaseChange& change)
+    : dos_(dos), memory_(memory), change_(change), catalog_(dos), staged_(dos) {}
 
 Status TitleEdit::Open() {
-  if (const Status s = catalog_.Open(DatabaseFileName(base_, DbFile::kCatalog), kOpenRead); !s.ok()) return s;
+  if (const Status s = catalog_.Open(DatabaseFileName(change_.Base(), DbFile::kCatalog), kOpenRead); !s.ok()) return s;
   const int32_t count = CountDocuments(dos_, catalog_.Get());
   if (count < 0) return Status::ReadFailed(dos_.LastError());
   count_ = static_cast<uint32_t>(count);
@@ -44,8 +44,9 @@ Status TitleEdit::Read(uint32_t n, CatalogRecord& record) {
 }
 
 Status TitleEdit::StageCatalog() {
-  const StagedTarget targets[] = {{DbFile::kCatalog, false}, {DbFile::kTitleOrder, false}};
-  if (const Status s = change_.Begin(targets); !s.ok()) return s;
+  const TargetFile targets[] = {{DbFile::kCatalog, TargetAction::kReplace},
+                                 {DbFile::kTitleOrder, TargetAction::kReplace}};
+  if (const Status s = change_.Begin({}, targets); !s.ok()) return s;
   Status s = staged_.Create(change_.StagedName(DbFile::kCatalog));
   if (s.ok()) {
     FileReader in(dos_, catalog_.Get());
@@ -101,7 +102,7 @@ Status TitleEdit::Finish(const ProgressFn& show) {
   }
   Status s = staged_.Close();
   if (s.ok())
-    s = WriteOrderFile(dos_, memory_, change_.StagedName(DbFile::kCatalog), change_.StagedName(DbFile::kTitleOrder),
+    s = BuildOrderFile(dos_, memory_, change_.StagedName(DbFile::kCatalog), change_.StagedName(DbFile::kTitleOrder),
                        OrderKind::kTitle, show);
   if (s.ok()) s = change_.Commit();
   if (!s.ok()) Abandon();
@@ -115,8 +116,8 @@ void TitleEdit::Abandon() {
   changed_ = false;
 }
 
-Status SetDocumentTitle(Dos& dos, WorkMemory memory, std::string_view base, uint32_t n, std::string_view title) {
-  TitleEdit edit(dos, memory, base);
+Status SetDocumentTitle(Dos& dos, WorkMemory memory, DatabaseChange& change, uint32_t n, std::string_view title) {
+  TitleEdit edit(dos, memory, change);
   bool changed = false;
   Status s = edit.Open();
   if (s.ok()) s = edit.WriteTitle(n, title, changed);

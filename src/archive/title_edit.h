@@ -1,8 +1,9 @@
-// Editing document titles as one change of the database. The first title
-// that really changes copies the catalog beside the database; that copy
-// takes every changed title (only the 80 bytes of a record's title field
-// are written, the title and NULs after it), and Finish() builds the title
-// order file of the copy and puts both in place together. So the catalog
+// Editing document titles as one change of the database (archive/
+// database_change.h). The first title that really changes copies the
+// catalog as a staged file beside the database; that copy takes every
+// changed title (only the 80 bytes of a record's title field are written,
+// the title and NULs after it), and Finish() builds the title order file of
+// the copy and commits both together. So the catalog
 // and the title order always agree: a failure or an end of the program
 // before Finish() leaves both as they were, and the sorted views never see
 // a title order that does not follow the titles.
@@ -14,7 +15,7 @@
 #include "archive/catalog_record.h"
 #include "archive/file_handle.h"
 #include "archive/progress_field.h"
-#include "archive/staged_change.h"
+#include "archive/database_change.h"
 #include "archive/status.h"
 #include "dos/system.h"
 
@@ -22,9 +23,12 @@ namespace bvx {
 
 class TitleEdit {
  public:
-  TitleEdit(Dos& dos, WorkMemory memory, std::string_view base);
+  // `change` holds the database's change lock and no open change.
+  TitleEdit(Dos& dos, WorkMemory memory, DatabaseChange& change);
   TitleEdit(const TitleEdit&) = delete;
   TitleEdit& operator=(const TitleEdit&) = delete;
+  // Drops the changed titles of an edit that was not finished.
+  ~TitleEdit() { Abandon(); }
 
   // Opens the catalog for reading: OpenFailed, or ReadFailed when it
   // cannot be measured.
@@ -58,8 +62,7 @@ class TitleEdit {
 
   Dos& dos_;
   WorkMemory memory_;
-  std::string base_;
-  StagedChange change_;
+  DatabaseChange& change_;
   FileHandle catalog_;
   FileHandle staged_;
   uint32_t count_ = 0;
@@ -67,8 +70,9 @@ class TitleEdit {
   bool editsDropped_ = false;
 };
 
-// Sets the title of document n of `base` and rebuilds its title order
-// file, as one change; see TitleEdit.
-Status SetDocumentTitle(Dos& dos, WorkMemory memory, std::string_view base, uint32_t n, std::string_view title);
+// Sets the title of document n of the database of `change` (locked, no
+// open change) and rebuilds its title order file, as one change; see
+// TitleEdit.
+Status SetDocumentTitle(Dos& dos, WorkMemory memory, DatabaseChange& change, uint32_t n, std::string_view title);
 
 }  // namespace bvx

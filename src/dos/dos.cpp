@@ -75,6 +75,7 @@ int32_t Dos::Write(int handle, const void* buffer, uint32_t count) {
   return Check(files_.Write(handle, buffer, count));
 }
 int Dos::Sync(int handle) { return Check(files_.Sync(handle)); }
+int Dos::SyncDirectory(std::string_view path) { return Check(files_.SyncDirectory(path)); }
 int32_t Dos::Seek(int handle, int32_t offset, int origin) { return Check(files_.Seek(handle, offset, origin)); }
 
 int Dos::Delete(std::string_view path) { return Check(files_.Delete(path)); }

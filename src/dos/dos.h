@@ -83,6 +83,9 @@ class Dos {
 
   // 0 or -1: Sync when what was written to the handle is on the medium.
   int Sync(int handle);
+  // 0 or -1: when the names in the directory holding `path` (files
+  // created, renamed, replaced or deleted there) are on the medium.
+  int SyncDirectory(std::string_view path);
 
   int Delete(std::string_view path);                       // 0 or -1
   // 0 or -1; an existing target is refused (kDosAccessDenied).

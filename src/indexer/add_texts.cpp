@@ -10,6 +10,7 @@
 
 #include "archive/catalog.h"
 #include "archive/catalog_record.h"
+#include "archive/database_change.h"
 #include "archive/database_header.h"
 #include "archive/file_handle.h"
 #include "archive/file_set.h"
@@ -25,11 +26,11 @@
 #include "indexer/index_run.h"
 #include "indexer/kind_detection.h"
 #include "indexer/long_line.h"
-#include "indexer/pending_index.h"
 #include "indexer/plain_text.h"
 #include "indexer/source_reader.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/program_exit.h"
 #include "platform/run_lock.h"
@@ -65,6 +66,7 @@ struct Texts {
   std::string busy = platform::Cp437("In diesem Verzeichnis läuft schon ein Hinzufügen von Texten!");
   std::string workBusy = platform::Cp437("Im Arbeitsverzeichnis (BVX_TEMP) läuft schon ein Hinzufügen von Texten!");
   std::string noDatabase = platform::Cp437("Datenbankdateien können nicht geöffnet werden!");
+  std::string changing = platform::Cp437("Die Textdatenbank wird schon von einem anderen Programm geändert!");
   std::string listUnreadable = platform::Cp437("*** Liste der gewählten Dateien nicht lesbar ***");
 };
 
@@ -93,82 +95,47 @@ struct KnownDocument {
   uint32_t size = 0;
 };
 
-// Everything needed to put the database back as it was before the run,
-// from the run's error path and from the program's clean-up alike.
+// What the run has to give back when it ends without adding anything:
+// from its own failure path and from the program's clean-up alike.
 struct RunUndo {
   Dos* dos = nullptr;
-  std::string base;
-  bool newDatabase = false;
-  bool documentFilesChanged = false;  // catalog, text store or line index may have grown
-  uint32_t catalogSize = 0, textSize = 0, indexSize = 0;
-  PendingIndex* pending = nullptr;   // the index steps' undo, once they ran
-  std::array<bool, 2> orderSaved = {false, false};  // $DS, $DN copied aside
-  bool orderStarted = false;
+  DatabaseChange* change = nullptr;       // the database's change, undone before its commit
   platform::RunLock* lock = nullptr;      // released by the clean-up when the program ends at the question
   platform::RunLock* workLock = nullptr;  // likewise
 };
 
-constexpr std::array<DbFile, 2> kOrderFiles = {DbFile::kTitleOrder, DbFile::kNameOrder};
-
-std::string AsideName(const std::string& base, DbFile file) {
-  return base + ".~" + std::string(Extension(file).substr(1));
-}
-
-// Cuts `path` back to `size` bytes. A failure leaves the file as it is:
-// while the run is being put back there is nothing better to do.
-void CutFile(Dos& dos, const std::string& path, uint32_t size) {
-  FileHandle file(dos);
-  if (!file.Open(path, kOpenReadWrite).ok()) return;
-  if (dos.Seek(file.Get(), static_cast<int32_t>(size), kSeekStart) == static_cast<int32_t>(size))
-    dos.Write(file.Get(), nullptr, 0);
-}
+constexpr std::array<DbFile, 3> kAppendedFiles = {DbFile::kCatalog, DbFile::kTextStore, DbFile::kLineIndex};
+// The files a run replaces, $DN last: a new database is listed only once
+// everything else has its name.
+constexpr std::array<TargetFile, 6> kReplacedFiles = {{{DbFile::kWordRecords, TargetAction::kReplace},
+                                                       {DbFile::kReferences, TargetAction::kReplace},
+                                                       {DbFile::kWordTexts, TargetAction::kReplace},
+                                                       {DbFile::kPrefixTable, TargetAction::kReplace},
+                                                       {DbFile::kTitleOrder, TargetAction::kReplace},
+                                                       {DbFile::kNameOrder, TargetAction::kReplace}}};
 
 void DeleteRunWorkFiles(Dos& dos) {
   for (int bucket = 1; bucket <= kBucketCount; ++bucket) dos.Delete(BucketFileName(bucket));
   for (int run = 1; run <= kMaxRunFiles + 1; ++run) dos.Delete(RunFileName(run));
   dos.Delete(kSortedWordsFile);
   dos.Delete(kCondensedWordsFile);
-  for (std::string_view name : {kPartialRecords, kPartialTexts, kPartialReferences, kMergedRecords, kMergedTexts,
-                                kMergedReferences})
-    dos.Delete(dos.WorkPath(name));
+  for (std::string_view name : {kPartialRecords, kPartialTexts, kPartialReferences}) dos.Delete(dos.WorkPath(name));
   dos.Delete(dos.WorkPath(kOrderWorkFile));
   dos.Delete(kAddTextsSelectionFile);
 }
 
-// Puts the database back; the work files of the run are deleted.
+// Puts the database back (the change undone, a new database gone); the
+// work files of the run are deleted.
 void UndoRun(RunUndo& undo) {
-  Dos& dos = *undo.dos;
-  DeleteRunWorkFiles(dos);
-  if (undo.pending != nullptr) undo.pending->Rollback();
-  if (undo.newDatabase) {
-    DeleteFileSet(dos, undo.base);
-  } else {
-    if (undo.documentFilesChanged) {
-      CutFile(dos, DatabaseFileName(undo.base, DbFile::kCatalog), undo.catalogSize);
-      CutFile(dos, DatabaseFileName(undo.base, DbFile::kTextStore), undo.textSize);
-      CutFile(dos, DatabaseFileName(undo.base, DbFile::kLineIndex), undo.indexSize);
-    }
-    for (size_t i = 0; i < kOrderFiles.size(); ++i) {
-      if (!undo.orderSaved[i]) continue;
-      const std::string target = DatabaseFileName(undo.base, kOrderFiles[i]);
-      const std::string aside = AsideName(undo.base, kOrderFiles[i]);
-      if (undo.orderStarted) {
-        dos.Delete(target);
-        dos.Rename(aside, target);
-      } else {
-        dos.Delete(aside);
-      }
-    }
-  }
-  undo.pending = nullptr;
-  undo.orderSaved = {false, false};
-  undo.documentFilesChanged = false;
+  DeleteRunWorkFiles(*undo.dos);
+  if (undo.change != nullptr) undo.change->Abandon();
 }
 
 // The whole put-back, locks included: what must run first when the program
 // ends while the run waits for a key.
 void UndoRunAndRelease(RunUndo& undo) {
   UndoRun(undo);
+  if (undo.change != nullptr) undo.change->Unlock();
   if (undo.lock != nullptr) undo.lock->Release();
   if (undo.workLock != nullptr) undo.workLock->Release();
 }
@@ -276,6 +243,7 @@ class AddTextsRun {
   Status status_;  // the run's first failure; each later step runs only while it is Ok
   RunUndo undo_;
   std::optional<RunSignals> signals_;
+  std::optional<DatabaseChange> ownChange_;  // when the caller holds none
 
   DatabaseHeader header_{0, 0, 0};
   FileHandle catalog_{dos_};
@@ -302,6 +270,24 @@ AddTextsResult AddTextsRun::Run() {
   else if (!lock.Holds(dos_.Host(), workLockName) &&
            workLock.Take(dos_.Host(), workLockName) == platform::RunLock::Result::kBusy)
     busy = &texts_.workBusy;
+  DatabaseChange* change = request_.change;
+  bool locked = true;
+  if (busy == nullptr && change == nullptr) {
+    change = &ownChange_.emplace(dos_, base_);
+    JournalHolder holder;
+    const JournalHolder self{static_cast<uint8_t>(system_.stationNumber), platform::Cp437(platform::LoginName())};
+    const DatabaseChange::LockResult taken = change->Lock(self, holder);
+    if (taken == DatabaseChange::LockResult::kBusy) busy = &texts_.changing;
+    locked = taken == DatabaseChange::LockResult::kTaken;
+  }
+  if (busy == nullptr && !locked) {
+    // The journal cannot be made or read: nothing may be changed.
+    Log(texts_.noDatabase, LogMode::kEndLine);
+    dos_.Delete(kAddTextsSelectionFile);
+    result_.error = RunErrorCode(Status::WriteFailed());
+    view_.Finish(texts_.notAdded);
+    return result_;
+  }
   if (busy != nullptr) {
     Log(*busy, LogMode::kEndLine);
     view_.ErrorTone();
@@ -311,8 +297,7 @@ AddTextsResult AddTextsRun::Run() {
   }
 
   undo_.dos = &dos_;
-  undo_.base = base_;
-  undo_.newDatabase = request_.newDatabase;
+  undo_.change = change;
   undo_.lock = &lock;
   undo_.workLock = &workLock;
   signals_.emplace(system_.exit, undo_);
@@ -338,6 +323,7 @@ AddTextsResult AddTextsRun::Run() {
     UndoRun(undo_);
   }
   signals_->Done();
+  if (ownChange_) ownChange_->Unlock();
   lock.Release();
   workLock.Release();
   // A signal that stopped the run (or came after its last check) ends the
@@ -355,6 +341,8 @@ Status AddTextsRun::Start() {
   const std::string catalogPath = DatabaseFileName(base_, DbFile::kCatalog);
   const std::string textPath = DatabaseFileName(base_, DbFile::kTextStore);
   const std::string indexPath = DatabaseFileName(base_, DbFile::kLineIndex);
+  // Before the first write: the lengths to cut back to, the files to replace.
+  if (const Status s = undo_.change->Begin(kAppendedFiles, kReplacedFiles); !s.ok()) return s;
   if (request_.newDatabase) {
     if (const Status s = CreateDocumentFiles(dos_, base_); !s.ok()) return s;
   } else {
@@ -372,9 +360,6 @@ Status AddTextsRun::Start() {
   const int64_t textSize = FileSizeOf(dos_, textStore_.Get());
   const int64_t indexSize = FileSizeOf(dos_, lineIndex_.Get());
   if (catalogSize < 0 || textSize < 0 || indexSize < 0) return Status::ReadFailed(dos_.LastError());
-  undo_.catalogSize = static_cast<uint32_t>(catalogSize);
-  undo_.textSize = static_cast<uint32_t>(textSize);
-  undo_.indexSize = static_cast<uint32_t>(indexSize);
   documents_ = static_cast<uint32_t>(catalogSize / kCatalogRecordSize);
 
   // Only the documents from before the run take part in the duplicate test.
@@ -388,7 +373,8 @@ Status AddTextsRun::Start() {
     }
   }
 
-  writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), undo_.textSize, undo_.indexSize);
+  writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), static_cast<uint32_t>(textSize),
+                  static_cast<uint32_t>(indexSize));
   words_.emplace(dos_, system_.work, system_.utf8Lines);
   return words_->Create();
 }
@@ -529,7 +515,6 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, std::
   // The file changed between the two passes, or could no longer be read:
   // its words may already be in the buckets, so the run cannot go on.
   Status status = reader.ReadHeader() == HeaderStatus::kOk ? Status::Ok() : Status::ReadFailed();
-  undo_.documentFilesChanged = true;
   writer_->Begin(typeWord);
   const auto& stored = reader.StoredHeader();
   if (!stored.empty()) writer_->AddHeader(stored.data(), stored.size());
@@ -616,24 +601,26 @@ void AddTextsRun::FinishList() {
 Status AddTextsRun::WriteEmptyIndex() {
   for (DbFile file : {DbFile::kWordRecords, DbFile::kWordTexts, DbFile::kReferences}) {
     FileHandle handle(dos_);
-    if (const Status s = handle.Create(DatabaseFileName(base_, file)); !s.ok()) return s;
+    if (const Status s = handle.Create(undo_.change->StagedName(file)); !s.ok()) return s;
     if (const Status s = handle.Close(); !s.ok()) return s;
   }
   Log(texts_.prefixTable);
   DatabaseHeader written;
-  const Status s = BuildPrefixTable(dos_, base_, 0, 0, [this](int v) { view_.Percent(v); }, written);
+  const PrefixTableFiles files{undo_.change->StagedName(DbFile::kWordRecords),
+                               undo_.change->StagedName(DbFile::kWordTexts),
+                               undo_.change->StagedName(DbFile::kPrefixTable)};
+  const Status s = BuildPrefixTable(dos_, files, 0, 0, [this](int v) { view_.Percent(v); }, written);
   Log("", LogMode::kEndLine);
   return s;
 }
 
 Status AddTextsRun::BuildOrderFiles() {
-  undo_.orderStarted = true;
+  const std::string catalog = DatabaseFileName(base_, DbFile::kCatalog);
   for (const bool title : {true, false}) {
     Log(title ? texts_.titleOrder : texts_.nameOrder);
-    const Status s = BuildOrderFile(dos_, system_.work, base_, title ? OrderKind::kTitle : OrderKind::kName,
-                                    [this](int v) {
-                                      view_.Percent(v);
-                                    });
+    const std::string output = undo_.change->StagedName(title ? DbFile::kTitleOrder : DbFile::kNameOrder);
+    const Status s = BuildOrderFile(dos_, system_.work, catalog, output, title ? OrderKind::kTitle : OrderKind::kName,
+                                    [this](int v) { view_.Percent(v); });
     Log("", LogMode::kEndLine);
     Log("", LogMode::kEndLine);
     if (!s.ok()) return s;
@@ -642,43 +629,29 @@ Status AddTextsRun::BuildOrderFiles() {
 }
 
 void AddTextsRun::IndexSteps() {
-  PendingIndex pending(dos_, base_);
-  undo_.pending = &pending;
   Status status;
-
-  // The order files are rebuilt last; until the run is complete their old
-  // contents are kept aside so a failure can put them back.
-  if (!request_.newDatabase) {
-    for (size_t i = 0; i < kOrderFiles.size(); ++i) {
-      const std::string target = DatabaseFileName(base_, kOrderFiles[i]);
-      FileHandle probe(dos_);
-      if (!probe.Open(target, kOpenRead).ok()) continue;
-      probe.Close();
-      if (const Status copied = CopyFile(dos_, target, AsideName(base_, kOrderFiles[i])); status.ok()) status = copied;
-      undo_.orderSaved[i] = true;
-    }
-  }
-
   int maxWordLength = header_.MaxWordLength();
-  if (status.ok() && result_.wordsCounted > 0) {
+  if (result_.wordsCounted > 0) {
     IndexRunInput input;
     input.newDatabase = request_.newDatabase;
     input.headerMaxWordLength = header_.MaxWordLength();
     input.headerByte1 = header_.byte1;
     input.anyTableOverflowed = words_->AnyTableOverflowed();
     IndexRunOutcome outcome;
-    status = FinishIndexRun(dos_, system_.work, base_, input, view_, outcome, &pending);
+    status = FinishIndexRun(dos_, system_.work, base_, input, view_, outcome);
     maxWordLength = outcome.maxWordLength;
-    if (!status.ok()) undo_.pending = nullptr;  // already rolled back
-  } else if (status.ok()) {
+  } else {
     // Documents without a single word still make a complete database: a
-    // new one gets an empty word index and its prefix table.
+    // new one gets an empty word index and its prefix table; an existing
+    // one keeps its index.
     for (int bucket = 1; bucket <= kBucketCount; ++bucket) dos_.Delete(BucketFileName(bucket));
     if (request_.newDatabase) status = WriteEmptyIndex();
   }
   if (status.ok()) status = signals_->Check();
   if (status.ok()) status = BuildOrderFiles();
   if (status.ok()) status = signals_->Check();
+  // The commit point: from here on the run's documents are the database's.
+  if (status.ok()) status = undo_.change->Commit();
 
   if (!status.ok()) {
     status_ = status;
@@ -686,13 +659,7 @@ void AddTextsRun::IndexSteps() {
     if (ShowsWriteError(status_)) LogMessage(texts_.writeError);
     return;
   }
-  // Complete: nothing of the old state is needed any more.
   signals_->Done();
-  undo_.pending = nullptr;
-  pending.Commit();
-  for (size_t i = 0; i < kOrderFiles.size(); ++i)
-    if (undo_.orderSaved[i]) dos_.Delete(AsideName(base_, kOrderFiles[i]));
-  undo_.orderSaved = {false, false};
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "Maximale %s: %d", platform::Cp437("Wortlänge").c_str(), maxWordLength);
   Log(buffer, LogMode::kEndLine);

@@ -3,15 +3,19 @@
 // indexes their words and merges them into the database's index, showing
 // the run through an AddTextsView.
 //
-// The database is changed only as a whole: a failure anywhere (a full disk,
-// a file that changes while it is read, an interrupting signal) puts the
-// catalog, text store, line index, word index, prefix table and order files
-// back as they were before the run, and a new database disappears again.
+// The database is changed only as a whole, through one change of its
+// journal (archive/database_change.h): documents are appended, the new word
+// index, prefix table and order files are written as staged files, and the
+// commit puts them in place. A failure anywhere (a full disk, a file that
+// changes while it is read, an interrupting signal) undoes the change, and
+// a crash or power cut is undone or completed by the next start; a new
+// database disappears again.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "archive/database_change.h"
 #include "dos/system.h"
 #include "indexer/add_texts_view.h"
 
@@ -21,11 +25,14 @@ struct AddTextsRequest {
   std::string_view database;  // path and base name, no extension
   bool newDatabase = false;   // the name was just given: create the files
   std::string_view comment;   // at most 42 characters, may be empty
+  // The database's change lock as the main menu took it; without one the
+  // run takes it itself (and is refused when another program holds it).
+  DatabaseChange* change = nullptr;
 };
 
 struct AddTextsResult {
   int error = 0;                // 0, or 99 after a write or read failure
-  bool refused = false;         // another run uses this directory; nothing was done
+  bool refused = false;         // another run uses this directory or database; nothing was done
   bool added = false;           // the final message said the texts were added
   uint32_t documentsAdded = 0;  // catalog records written (and kept)
   int64_t wordsCounted = 0;

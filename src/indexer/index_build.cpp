@@ -6,6 +6,7 @@
 
 #include "archive/file_handle.h"
 #include "archive/file_set.h"
+#include "archive/journal_codec.h"
 #include "archive/file_stream.h"
 #include "archive/progress_field.h"
 #include "archive/reference_list.h"
@@ -34,8 +35,11 @@ IndexPaths PartialIndex(Dos& dos) {
   return {{dos.WorkPath(kPartialRecords), dos.WorkPath(kPartialTexts), dos.WorkPath(kPartialReferences)}};
 }
 
-IndexPaths MergedIndex(Dos& dos) {
-  return {{dos.WorkPath(kMergedRecords), dos.WorkPath(kMergedTexts), dos.WorkPath(kMergedReferences)}};
+// Where the run's new index is written beside the database, for its change
+// to put in place at the commit.
+IndexPaths StagedIndex(std::string_view base) {
+  return {{StagedFileName(base, DbFile::kWordRecords), StagedFileName(base, DbFile::kWordTexts),
+           StagedFileName(base, DbFile::kReferences)}};
 }
 
 void DeleteIndex(Dos& dos, const IndexPaths& paths) {
@@ -184,7 +188,7 @@ void FinishIndex(WordIndexWriter& writer, IndexLog& log, Status& status, IndexRe
 Status BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t records, IndexLog& log,
                      IndexResult& result) {
   result = IndexResult{};
-  const IndexPaths target = newDatabase ? DatabaseIndex(base) : PartialIndex(dos);
+  const IndexPaths target = newDatabase ? StagedIndex(base) : PartialIndex(dos);
   Status status;
   {
     FileHandle input(dos);
@@ -222,11 +226,10 @@ Status BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t 
   return status;
 }
 
-Status MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingIndex& pending, IndexLog& log,
-                     IndexResult& result) {
+Status MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, IndexLog& log, IndexResult& result) {
   result = IndexResult{};
   const IndexPaths partial = PartialIndex(dos);
-  const IndexPaths merged = MergedIndex(dos);
+  const IndexPaths merged = StagedIndex(base);
   Status status;
   {
     OpenIndex oldFiles(dos);
@@ -251,10 +254,6 @@ Status MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, Pending
     oldFiles.Close();
     newFiles.Close();
     if (status.ok()) status = closed;
-  }
-  if (status.ok()) {
-    // Record, reference and text file, in the order the database's files are replaced.
-    status = pending.Install({merged.path[0], merged.path[2], merged.path[1]});
   }
   DeleteIndex(dos, partial);
   if (!status.ok()) {

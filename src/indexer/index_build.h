@@ -1,12 +1,11 @@
 // The word index of a run and its merge into the database's index.
 //
 // BuildRunIndex turns WORTE_V into word records, word texts and reference
-// lists: straight into the database's files for a new database, into the
-// partial index "$WX", "$WT", "$WB" in WorkDir otherwise. MergeRunIndex
-// then merges the partial index with the database's into "$WX.NEU",
-// "$WT.NEU", "$WB.NEU" in WorkDir and puts them in place of the database's
-// files through a PendingIndex, which keeps the old ones until the run is
-// complete. Every write is checked.
+// lists: for a new database into its staged "#WX", "#WT", "#WB" beside it
+// (archive/database_change.h: the run's change puts them in place at its
+// commit), for an existing one into the partial index "$WX", "$WT", "$WB"
+// in WorkDir. MergeRunIndex then merges the partial index with the
+// database's into the staged files. Every write is checked.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +13,6 @@
 
 #include "archive/status.h"
 #include "indexer/index_log.h"
-#include "indexer/pending_index.h"
 #include "dos/dos.h"
 #include "dos/system.h"
 
@@ -33,15 +31,13 @@ struct IndexResult {
 Status BuildRunIndex(Dos& dos, std::string_view base, bool newDatabase, int64_t records, IndexLog& log,
                      IndexResult& result);
 
-// Merges the partial index in WorkDir into the index of `base` and installs
-// the result through `pending` (whose Commit() or Rollback() the caller
-// calls). The lists of a word found in both are held in the two halves of
-// `memory`. Ok, or the first failure (NoMemory for a pair of lists the
-// halves cannot hold, Damaged for an index that breaks its layout, or a
-// file operation's): then the merged files are deleted and the database's
-// ".$WX", ".$WB" and ".$WT" are exactly as before. The partial files are
+// Merges the partial index in WorkDir into the index of `base`, into the
+// staged files beside it. The lists of a word found in both are held in
+// the two halves of `memory`. Ok, or the first failure (NoMemory for a pair
+// of lists the halves cannot hold, Damaged for an index that breaks its
+// layout, or a file operation's): then the staged files are deleted. The
+// database's ".$WX", ".$WB" and ".$WT" are only read; the partial files are
 // deleted in either case.
-Status MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, PendingIndex& pending, IndexLog& log,
-                     IndexResult& result);
+Status MergeRunIndex(Dos& dos, std::string_view base, WorkMemory memory, IndexLog& log, IndexResult& result);
 
 }  // namespace bvx

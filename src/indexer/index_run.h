@@ -4,13 +4,14 @@
 // while no error is set; add texts builds the order files afterwards.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "archive/file_set.h"
 #include "archive/status.h"
 #include "indexer/index_build.h"
 #include "indexer/index_log.h"
-#include "indexer/pending_index.h"
 #include "indexer/word_sort.h"
 #include "dos/dos.h"
 #include "dos/system.h"
@@ -35,17 +36,17 @@ struct IndexRunOutcome {
   int maxWordLength = 0;         // the index's maximum word length ("Maximale Wortlänge: %d")
 };
 
+// The files a run writes as staged replacements (StagedFileName) beside
+// the database, for its change to put in place at the commit.
+inline constexpr std::array<DbFile, 4> kStagedIndexFiles = {DbFile::kWordRecords, DbFile::kReferences,
+                                                            DbFile::kWordTexts, DbFile::kPrefixTable};
+
 // Runs the steps on the bucket files WORK_1..WORK_6 (closed) of the current
-// directory for the database `base`. Ok, or the failure of the step that
-// failed; then no work file of the run is left, and the database's word
-// files and prefix table are as before the run (a new database's are
-// deleted).
-//
-// With `pending`, a successful run leaves the old index kept aside, for
-// the caller to Commit() once its own last steps (the order files) are
-// done, or to Rollback() when they fail. Without it the new index is
-// committed at once.
+// directory for the database `base`, writing the new word index and prefix
+// table as the staged files kStagedIndexFiles. Ok, or the failure of the
+// step that failed; then no work file and no staged file of the run is
+// left. The database's own files are only read.
 Status FinishIndexRun(Dos& dos, WorkMemory memory, std::string_view base, const IndexRunInput& input, IndexLog& log,
-                      IndexRunOutcome& outcome, PendingIndex* pending = nullptr);
+                      IndexRunOutcome& outcome);
 
 }  // namespace bvx

@@ -20,9 +20,5 @@ std::string RunFileName(int number);
 inline constexpr std::string_view kPartialRecords = "$WX";
 inline constexpr std::string_view kPartialTexts = "$WT";
 inline constexpr std::string_view kPartialReferences = "$WB";
-// The merged index in WorkDir before it replaces the database's files.
-inline constexpr std::string_view kMergedRecords = "$WX.NEU";
-inline constexpr std::string_view kMergedTexts = "$WT.NEU";
-inline constexpr std::string_view kMergedReferences = "$WB.NEU";
 
 }  // namespace bvx

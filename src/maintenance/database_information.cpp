@@ -1,6 +1,7 @@
 #include "maintenance/database_information.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "archive/catalog.h"
 #include "archive/database_header.h"
@@ -56,8 +57,8 @@ std::string ExportStatus(bool protectedNow) {
 
 class InformationScreen {
  public:
-  InformationScreen(Screen& screen, Dos& dos, const std::string& database)
-      : screen_(screen), dos_(dos), database_(database) {}
+  InformationScreen(Screen& screen, Dos& dos, const std::string& database, DatabaseChange* change)
+      : screen_(screen), dos_(dos), database_(database), change_(change) {}
 
   void Run();
 
@@ -73,6 +74,7 @@ class InformationScreen {
   Screen& screen_;
   Dos& dos_;
   const std::string& database_;
+  DatabaseChange* change_;
 };
 
 void InformationScreen::Run() {
@@ -137,8 +139,14 @@ bool InformationScreen::Ask() {
 }
 
 void InformationScreen::Flip(int byteIndex, uint8_t mask, std::string (*status)(bool)) {
+  // Called alone, the function takes the database's change lock for the flip.
+  std::optional<DatabaseChange> own;
+  DatabaseChange* change = change_;
+  JournalHolder holder;
+  if (change == nullptr && own.emplace(dos_, database_).Lock({}, holder) == DatabaseChange::LockResult::kTaken)
+    change = &*own;
   DatabaseHeader header;
-  if (!ToggleHeaderBits(dos_, database_, byteIndex, mask, header).ok()) {
+  if (change == nullptr || !ToggleHeaderBits(dos_, *change, byteIndex, mask, header).ok()) {
     Write(Cp437("FEHLER: Der Status konnte nicht geändert werden!"));
     return;
   }
@@ -204,8 +212,8 @@ DatabaseFigures ReadDatabaseFigures(Dos& dos, const std::string& database) {
   return figures;
 }
 
-void ShowDatabaseInformation(Screen& screen, System& system, const std::string& database) {
-  InformationScreen(screen, system.dos, database).Run();
+void ShowDatabaseInformation(Screen& screen, System& system, const std::string& database, DatabaseChange* change) {
+  InformationScreen(screen, system.dos, database, change).Run();
 }
 
 }  // namespace bvx

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/database_change.h"
 #include "dos/dos.h"
 #include "dos/system.h"
 #include "screen/screen.h"
@@ -40,7 +41,10 @@ struct DatabaseFigures {
 DatabaseFigures ReadDatabaseFigures(Dos& dos, const std::string& database);
 
 // Runs the function on `database` (path and base name); returns after the
-// key on the final hint.
-void ShowDatabaseInformation(Screen& screen, System& system, const std::string& database);
+// key on the final hint. A status flip goes through `change`, the
+// database's change lock as the main menu took it (without one the flip
+// takes the lock itself).
+void ShowDatabaseInformation(Screen& screen, System& system, const std::string& database,
+                             DatabaseChange* change = nullptr);
 
 }  // namespace bvx

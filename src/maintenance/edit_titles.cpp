@@ -8,7 +8,6 @@
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "platform/program_exit.h"
-#include "platform/signals.h"
 #include "screen/frame.h"
 #include "screen/line_editor.h"
 
@@ -44,8 +43,8 @@ class TitlePage : public PageSource {
 
 class TitleScreen {
  public:
-  TitleScreen(Screen& screen, System& system, const std::string& database)
-      : screen_(screen), system_(system), database_(database), edit_(system.dos, system.work, database) {}
+  TitleScreen(Screen& screen, System& system, DatabaseChange& change)
+      : screen_(screen), system_(system), database_(change.Base()), edit_(system.dos, system.work, change) {}
   ~TitleScreen() { system_.exit.SetCleanup(nullptr); }
   TitleScreen(const TitleScreen&) = delete;
   TitleScreen& operator=(const TitleScreen&) = delete;
@@ -60,7 +59,7 @@ class TitleScreen {
 
   Screen& screen_;
   System& system_;
-  const std::string& database_;
+  const std::string database_;
   TitleEdit edit_;
 };
 
@@ -68,7 +67,6 @@ void TitleScreen::Run() {
   edit_.Open();  // a catalog that cannot be opened shows as an empty list
   // However the program ends while the list is shown, the titles changed
   // so far are kept, with the title order file that follows them.
-  platform::InstallTerminationHandlers();
   system_.exit.SetCleanup([this] { edit_.Finish({}); });
 
   DrawModuleScreen(screen_, "Dokumentbezeichnungen editieren", database_);
@@ -144,8 +142,8 @@ void TitleScreen::Finish() {
 
 }  // namespace
 
-void EditTitles(Screen& screen, System& system, const std::string& database) {
-  TitleScreen(screen, system, database).Run();
+void EditTitles(Screen& screen, System& system, DatabaseChange& change) {
+  TitleScreen(screen, system, change).Run();
 }
 
 }  // namespace bvx

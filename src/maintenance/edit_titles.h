@@ -9,12 +9,14 @@
 
 #include <string>
 
+#include "archive/database_change.h"
 #include "dos/system.h"
 #include "screen/screen.h"
 
 namespace bvx {
 
-// Runs the function on `database` (path and base name) until Escape.
-void EditTitles(Screen& screen, System& system, const std::string& database);
+// Runs the function on the database of `change` (its change lock, held by
+// the caller; no open change) until Escape.
+void EditTitles(Screen& screen, System& system, DatabaseChange& change);
 
 }  // namespace bvx

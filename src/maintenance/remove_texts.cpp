@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/catalog.h"
+#include "archive/damage_check.h"
 #include "archive/document_removal.h"
 #include "archive/file_set.h"
 #include "archive/source_file.h"
@@ -14,7 +15,6 @@
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/program_exit.h"
-#include "platform/signals.h"
 #include "screen/frame.h"
 #include "screen/paced_flush.h"
 
@@ -33,12 +33,6 @@ std::string Document(std::string_view name, std::string_view rest) {
   return "Dokument '" + std::string(name) + "'" + Cp437(rest);
 }
 
-// "Die Textdatenbank ist beschädigt (Datei BRIEFE.$TX)".
-std::string DamageText(std::string_view database, DbFile file) {
-  return Cp437("Die Textdatenbank ist beschädigt (Datei ") + FileNameOfPath(database) + "." +
-         std::string(Extension(file)) + ")";
-}
-
 // What the log says after "Dokument '%s' wird erstellt ... " when the save failed.
 std::string SaveFailure(const Status& status) {
   switch (status.code()) {
@@ -53,7 +47,7 @@ std::string SaveFailure(const Status& status) {
 // The first log line of a removal that failed; the database is as before.
 std::string RemovalFailure(const Status& status, std::string_view database, DbFile damaged, int64_t needed) {
   switch (status.code()) {
-    case StatusCode::kDamaged: return DamageText(database, damaged);
+    case StatusCode::kDamaged: return DamageMessage(database, damaged);
     case StatusCode::kNoRoom: {
       char text[96];
       std::snprintf(text, sizeof text, Cp437("Zu wenig Platz auf dem Laufwerk der Textdatenbank (%lld Bytes nötig)!").c_str(),
@@ -69,8 +63,8 @@ std::string RemovalFailure(const Status& status, std::string_view database, DbFi
 
 class RemoveScreen {
  public:
-  RemoveScreen(Screen& screen, System& system, const std::string& database)
-      : screen_(screen), system_(system), dos_(system.dos), database_(database), flush_(screen) {}
+  RemoveScreen(Screen& screen, System& system, DatabaseChange& change)
+      : screen_(screen), system_(system), dos_(system.dos), change_(change), database_(change.Base()), flush_(screen) {}
 
   void Run() {
     while (ChooseDocuments() && Confirmed()) {
@@ -114,11 +108,13 @@ class RemoveScreen {
   Screen& screen_;
   System& system_;
   Dos& dos_;
-  const std::string& database_;
+  DatabaseChange& change_;
+  const std::string database_;
   PacedFlush flush_;
   std::vector<uint8_t> marks_;
   // Held while the files are written, so a signal ends the program only
-  // at a key wait (where the clean-up drops the new files) or afterwards.
+  // at a key wait (where giving the change lock back drops the new files)
+  // or afterwards.
   std::optional<platform::ProgramExit::Hold> hold_;
 };
 
@@ -158,9 +154,8 @@ bool RemoveScreen::Confirmed() {
 
 bool RemoveScreen::RemoveRun() {
   ClearListForLog(screen_);
-  platform::InstallTerminationHandlers();
   hold_.emplace(system_.exit);
-  DocumentRemoval removal(dos_, system_.work, database_);
+  DocumentRemoval removal(dos_, system_.work, change_);
   bool gone = false;
   if (const Status s = removal.Start(); !s.ok()) {
     Fail(removal, s);
@@ -218,11 +213,9 @@ bool RemoveScreen::AskAndSave(DocumentRemoval& removal, const CatalogRecord& rec
   screen_.ShowCursor();
   // The answer may take long; a signal meanwhile ends the program at once,
   // with the new files dropped and the database as it was.
-  system_.exit.SetCleanup([&removal] { removal.Abandon(); });
   hold_.reset();
   const uint16_t answer = screen_.ReadKeyIntoLast();
   hold_.emplace(system_.exit);
-  system_.exit.SetCleanup(nullptr);
   screen_.HideCursor();
   Log(std::string(1, static_cast<char>(key::Char(answer))));
   if (!IsYes(answer)) return true;
@@ -242,12 +235,7 @@ bool RemoveScreen::AskAndSave(DocumentRemoval& removal, const CatalogRecord& rec
 
 std::string RemoveScreen::RefusedName(std::string_view name) {
   if (!IsPlainFileName(name)) return "unzulässiger Dateiname";
-  // The new files of the removal stand beside the database under "#" extensions.
-  std::string asDatabaseFile(name);
-  if (const size_t dot = asDatabaseFile.find('.'); dot != std::string::npos && dot + 1 < asDatabaseFile.size() &&
-                                                   asDatabaseFile[dot + 1] == '#')
-    asDatabaseFile[dot + 1] = '$';
-  if (NamesDatabaseFile(dos_, "", asDatabaseFile, database_)) return "Datei der Textdatenbank";
+  if (NamesDatabaseFile(dos_, "", name, database_)) return "Datei der Textdatenbank";
   if (platform::DosUpper(name) == kPrinterDescription) return "die Druckerbeschreibung";
   return "";
 }
@@ -298,8 +286,8 @@ void RemoveScreen::Finish() {
 
 }  // namespace
 
-void RemoveTexts(Screen& screen, System& system, const std::string& database) {
-  RemoveScreen(screen, system, database).Run();
+void RemoveTexts(Screen& screen, System& system, DatabaseChange& change) {
+  RemoveScreen(screen, system, change).Run();
 }
 
 }  // namespace bvx

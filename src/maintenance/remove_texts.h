@@ -12,13 +12,15 @@
 
 #include <string>
 
+#include "archive/database_change.h"
 #include "dos/system.h"
 #include "screen/screen.h"
 
 namespace bvx {
 
-// Runs removal runs on `database` (path and base name) until the user
-// leaves the list, or until the database has been deleted.
-void RemoveTexts(Screen& screen, System& system, const std::string& database);
+// Runs removal runs on the database of `change` (its change lock, held
+// by the caller; no open change) until the user leaves the list, or until
+// the database has been deleted.
+void RemoveTexts(Screen& screen, System& system, DatabaseChange& change);
 
 }  // namespace bvx

@@ -53,6 +53,10 @@ class FileSystem {
   virtual int Truncate(int handle) = 0;
   // Returns when what was written to the handle is on the medium.
   virtual int Sync(int handle) = 0;
+  // Returns when the names in the directory that holds `dosPath` (files
+  // created, renamed, replaced or deleted there) are on the medium; the
+  // file itself need not exist.
+  virtual int SyncDirectory(std::string_view dosPath) = 0;
   virtual int GetFileTime(int handle, DosDateTime& stamp) = 0;
   // Also applied again at Close, so writes after it do not change the time.
   virtual int SetFileTime(int handle, DosDateTime stamp) = 0;

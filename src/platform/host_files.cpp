@@ -80,6 +80,17 @@ int32_t HostFiles::Write(int handle, const void* buffer, uint32_t count) {
 int32_t HostFiles::Seek(int handle, int32_t offset, int origin) { return handles_.Seek(handle, offset, origin); }
 int HostFiles::Truncate(int handle) { return handles_.Truncate(handle); }
 int HostFiles::Sync(int handle) { return handles_.Sync(handle); }
+int HostFiles::SyncDirectory(std::string_view dosPath) {
+  Location where;
+  std::string last;
+  if (int r = drives_.ResolveParent(dosPath, where, last); r < 0) return r;
+  const int fd = open(where.hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -DosErrorFromErrno(errno);
+  const int synced = fsync(fd) == 0 ? 0 : -DosErrorFromErrno(errno);
+  close(fd);
+  return synced;
+}
+
 int HostFiles::GetFileTime(int handle, DosDateTime& stamp) { return handles_.GetFileTime(handle, stamp); }
 int HostFiles::SetFileTime(int handle, DosDateTime stamp) { return handles_.SetFileTime(handle, stamp); }
 

@@ -64,6 +64,7 @@ class HostFiles final : public FileSystem {
   int32_t Seek(int handle, int32_t offset, int origin) override;
   int Truncate(int handle) override;
   int Sync(int handle) override;
+  int SyncDirectory(std::string_view dosPath) override;
   int GetFileTime(int handle, DosDateTime& stamp) override;
   int SetFileTime(int handle, DosDateTime stamp) override;
   int Delete(std::string_view dosPath) override;

@@ -37,6 +37,12 @@ class QueryDatabase final : public WordRecordReader, public ReferenceListReader 
   // Closes every file still open.
   void CloseAll();
   int Handle(DbFile file) const { return handles_[Index(file)]; }
+  // Reads of `file` stay within its first `length` bytes from now on (a
+  // change beside the query has appended more, which is not yet the
+  // database's); a length beyond the file's changes nothing.
+  void TrustOnly(DbFile file, int64_t length) {
+    if (length < sizes_[Index(file)]) sizes_[Index(file)] = length;
+  }
   int64_t Size(DbFile file) const { return sizes_[Index(file)]; }
 
   // The catalog's whole records, from its size.

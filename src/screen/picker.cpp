@@ -27,8 +27,8 @@ constexpr uint8_t kPointerLeft = 0x11;
 
 // File types of the program itself, never offered in lists that show names
 // with their extension.
-constexpr std::array<std::string_view, 14> kHiddenExtensions = {
-    "EXE", "COM", "OBJ", "$DC", "$TX", "$MX", "$WX", "$WB", "$WT", "$DB", "$DN", "$DS", "PRD", "PRT"};
+constexpr std::array<std::string_view, 15> kHiddenExtensions = {
+    "EXE", "COM", "OBJ", "$DC", "$TX", "$MX", "$WX", "$WB", "$WT", "$DB", "$DN", "$DS", "$JR", "PRD", "PRT"};
 
 std::string_view ExtensionOf(std::string_view name) {
   const size_t dot = name.rfind('.');
@@ -121,6 +121,7 @@ bool Picker::BuildList() {
     for (char letter : system_.driveList) list_.Add(kPickDirectory, std::string{letter, ':'});
     return true;
   }
+  if (request_.beforeListing) request_.beforeListing(directory_);
   list_.Add(kPickParent, platform::Cp437("ZURÜCK"));
   return SearchDirectory("*.*", true) && SearchDirectory(mask_.empty() ? "*.*" : mask_, false);
 }

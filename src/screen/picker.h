@@ -3,6 +3,7 @@
 // new one, marking files (written to "$$ZWLIST") or confirming a directory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,8 @@ struct PickerRequest {
   bool withoutExtension = false;
   int mode = kPickSelect;
   std::string_view hint;      // shown before each listing
+  // Called with the directory ("C:", "C:\\DIR") before each of its listings.
+  std::function<void(std::string_view directory)> beforeListing;
 };
 
 // Runs the picker starting in `directory` ("C:" or "C:\DIR", "" for the

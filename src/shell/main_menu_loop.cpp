@@ -1,11 +1,16 @@
 #include "shell/main_menu_loop.h"
 
+#include <optional>
+#include <string>
+
 #include "platform/cp437.h"
 #include "screen/frame.h"
 #include "screen/line_editor.h"
 #include "screen/main_menu.h"
 #include "screen/picker.h"
 #include "shell/function_codes.h"
+#include "archive/change_recovery.h"
+#include "shell/database_access.h"
 #include "shell/locks.h"
 #include "shell/rename.h"
 #include "shell/status_guard.h"
@@ -44,10 +49,15 @@ int PickDatabase(Application& app, int choice, MenuState& state) {
   request.withoutExtension = true;
   request.mode = forAdding ? kPickSelectOrCreate : kPickSelect;
   request.hint = hint;
+  // A database an interrupted change left unlisted is listed again.
+  request.beforeListing = [&system](std::string_view directory) {
+    RecoverDirectory(system.dos, std::string(directory) + "\\");
+  };
   return RunPicker(app.screen, system, system.databaseDir, request, state.databaseName);
 }
 
-void AddTextsDialogue(Application& app, const MenuModule& module, MenuState& state, bool newDatabase) {
+void AddTextsDialogue(Application& app, const MenuModule& module, MenuState& state, bool newDatabase,
+                      DatabaseChange& change) {
   System& system = app.system;
   Screen& screen = app.screen;
   const std::string hint = platform::Cp437("Texte auswählen, EINFÜG=Alles an/aus, ESC=Start, F1=Suchmaske");
@@ -69,7 +79,7 @@ void AddTextsDialogue(Application& app, const MenuModule& module, MenuState& sta
     if (answer == 'j' || answer == 'J') {
       ShowHint(screen, "Kommentar:", screen.Colours().hint);
       EditLine(screen, kHintRow, 24, state.comment, kCommentWidth, screen.Colours().input);
-      module(app, ModuleCall{state.databaseName, newDatabase, state.comment, {}});
+      module(app, ModuleCall{state.databaseName, newDatabase, state.comment, {}, &change});
       DrawMainFrame(screen);
     }
   }
@@ -101,24 +111,40 @@ void RunFunction(Application& app, const platform::Stations& stations, const Men
   const bool accepted = selection == kPickChosen || (dispatch.acceptsNew && selection == kPickNewDatabase);
   if (!accepted || (choice == kFunctionRename && state.databaseName.empty())) return;
 
+  // A changing function holds the database's own lock until it returns,
+  // whatever name, drive or directory another program reaches it by.
+  std::optional<DatabaseChange> change;
+  if (IsChangingFunction(choice) &&
+      !LockForChange(app.screen, system, stations, change.emplace(system.dos, state.databaseName)))
+    return;
+  struct Held {
+    Application& app;
+    ~Held() { app.heldChange = nullptr; }
+  } held{app};
+  if (change) app.heldChange = &*change;
+
   if (dispatch.guardMode != kNoGuard && StatusGuard(app.screen, system, state.databaseName, dispatch.guardMode) != 0) {
     if (dispatch.redrawAfterRefusal) DrawMainFrame(app.screen);
     return;
   }
+  // Every function finds the database settled and undamaged (the query
+  // checks the files it keeps open itself).
+  const bool newDatabase = selection == kPickNewDatabase;
+  if (!newDatabase && choice != kFunctionQuery && !CheckedForUse(app.screen, system, state.databaseName)) return;
 
   const MenuModule& module = modules.run[static_cast<size_t>(choice)];
   switch (choice) {
     case kFunctionAddTexts:
-      AddTextsDialogue(app, module, state, selection == kPickNewDatabase);
+      AddTextsDialogue(app, module, state, newDatabase, *change);
       return;
     case kFunctionExportTexts:
       ExportDialogue(app, module, state);
       return;
     case kFunctionRename:
-      RenameDialogue(app.screen, system, state.databaseName);
+      RenameDialogue(app.screen, system, *change);
       return;
     default:
-      if (module) module(app, ModuleCall{state.databaseName, false, state.comment, {}});
+      if (module) module(app, ModuleCall{state.databaseName, false, state.comment, {}, change ? &*change : nullptr});
       DrawMainFrame(app.screen);
       return;
   }

@@ -1,6 +1,7 @@
 // The main menu loop, the program's home: each pass removes this station's
-// lock, lets the user pick a function and a database, takes the lock,
-// applies the status guard and runs one module. Modules plug into the loop
+// lock, lets the user pick a function and a database, takes the lock (and
+// for a changing function the database's change lock), checks the
+// database for damage, applies the status guard and runs one module. Modules plug into the loop
 // through MenuModules; a function whose module is not installed runs the
 // picker, the lock and the guard and then returns to the menu.
 #pragma once
@@ -9,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "archive/database_change.h"
 #include "platform/stations.h"
 #include "shell/application.h"
 
@@ -20,6 +22,10 @@ struct ModuleCall {
   bool newDatabase = false;            // add texts: the name was just given with Insert
   const std::string& comment;          // add texts: the comment of this run
   const std::string& targetDirectory;  // export: the confirmed directory
+  // A changing function: the database's change lock, held by the menu for
+  // as long as the module runs; every change goes through it. nullptr for
+  // a reading function.
+  DatabaseChange* change = nullptr;
 };
 
 using MenuModule = std::function<void(Application&, const ModuleCall&)>;

@@ -19,10 +19,10 @@ MenuModules InstalledMenuModules() {
     RunQuery(app.screen, app.system, app.printer(), call.database, QueryOrigin::kMenu);
   };
   modules.run[kFunctionAddTexts] = [](Application& app, const ModuleCall& call) {
-    RunAddTexts(app.screen, app.system, AddTextsRequest{call.database, call.newDatabase, call.comment});
+    RunAddTexts(app.screen, app.system, AddTextsRequest{call.database, call.newDatabase, call.comment, call.change});
   };
   modules.run[kFunctionRemoveTexts] = [](Application& app, const ModuleCall& call) {
-    RemoveTexts(app.screen, app.system, call.database);
+    RemoveTexts(app.screen, app.system, *call.change);
   };
   modules.run[kFunctionExportTexts] = [](Application& app, const ModuleCall& call) {
     ExportTexts(app.screen, app.system, call.database);
@@ -31,10 +31,10 @@ MenuModules InstalledMenuModules() {
     ShowContents(app.screen, app.system, call.database);
   };
   modules.run[kFunctionEditTitles] = [](Application& app, const ModuleCall& call) {
-    EditTitles(app.screen, app.system, call.database);
+    EditTitles(app.screen, app.system, *call.change);
   };
   modules.run[kFunctionInformation] = [](Application& app, const ModuleCall& call) {
-    ShowDatabaseInformation(app.screen, app.system, call.database);
+    ShowDatabaseInformation(app.screen, app.system, call.database, call.change);
   };
   return modules;
 }

@@ -1,7 +1,6 @@
 #include "shell/rename.h"
 
 #include <string>
-#include <vector>
 
 #include "archive/file_set.h"
 #include "platform/cp437.h"
@@ -37,25 +36,18 @@ bool DatabaseNameTaken(Dos& dos, std::string_view databaseName, std::string_view
   return true;
 }
 
-RenameOutcome RenameDatabaseFiles(Dos& dos, std::string_view databaseName, std::string_view newName) {
-  if (DatabaseNameTaken(dos, databaseName, newName)) return RenameOutcome::kNameTaken;
-  const std::string target = RenamedDatabase(databaseName, newName);
-  std::vector<DbFile> renamed;
-  for (const DbFile file : kRenameOrder) {
-    if (dos.Rename(DatabaseFileName(databaseName, file), DatabaseFileName(target, file)) == 0) {
-      renamed.push_back(file);
-      continue;
-    }
-    if (dos.LastError() == kDosFileNotFound) continue;  // the set need not be complete ($VS is optional)
-    // Half a renamed database would be two broken ones: put back what moved.
-    for (auto it = renamed.rbegin(); it != renamed.rend(); ++it)
-      dos.Rename(DatabaseFileName(target, *it), DatabaseFileName(databaseName, *it));
-    return RenameOutcome::kFailed;
+RenameOutcome RenameDatabaseFiles(DatabaseChange& change, std::string_view newName) {
+  switch (change.Rename(newName)) {
+    case DatabaseChange::RenameResult::kRenamed: return RenameOutcome::kRenamed;
+    case DatabaseChange::RenameResult::kNameTaken:
+    case DatabaseChange::RenameResult::kBusy: return RenameOutcome::kNameTaken;
+    case DatabaseChange::RenameResult::kFailed: break;
   }
-  return RenameOutcome::kRenamed;
+  return RenameOutcome::kFailed;
 }
 
-void RenameDialogue(Screen& screen, System& system, std::string_view databaseName) {
+void RenameDialogue(Screen& screen, System& system, DatabaseChange& change) {
+  const std::string databaseName = change.Base();
   const ColourScheme& colours = screen.Colours();
   ShowTitle(screen, "Datenbank umbenennen");
   ShowHint(screen, "Bitte neuen Namen eingeben:", colours.hint);
@@ -69,7 +61,7 @@ void RenameDialogue(Screen& screen, System& system, std::string_view databaseNam
       Refuse(screen, "Es ist bereits eine Datenbank unter diesem Namen gespeichert", colours.hint);
     } else {
       ShowHint(screen, "Bitte warten, Datenbank wird umbenannt ...", colours.hint);
-      switch (RenameDatabaseFiles(system.dos, databaseName, newName)) {
+      switch (RenameDatabaseFiles(change, newName)) {
         case RenameOutcome::kRenamed:
           break;
         case RenameOutcome::kNameTaken:

@@ -204,10 +204,12 @@ int RunProgram(int argc, char** argv) {
   system.utf8Lines = platform::GetEnv("BVX_UTF8").value_or("") != "0";
   Application app{screen, system, driver, ports};
 
-  // The exit path: no lock of this station stays behind, and the screen is
+  // The exit path: no lock of this station (nor the change lock of the
+  // function it ends in) stays behind, and the screen is
   // left blank in 07h with a visible cursor at the top. It also runs when a
   // signal or the end of a key script ends the program.
   const auto exitPath = [&] {
+    if (app.heldChange != nullptr) app.heldChange->Unlock();
     RemoveOwnLock(system);
     screen.ClearForExit();
     screen.ShowCursor();

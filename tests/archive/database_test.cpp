@@ -9,6 +9,7 @@
 
 #include "dos/byte_order.h"
 #include "archive/catalog.h"
+#include "archive/database_change.h"
 #include "archive/database_header.h"
 #include "archive/document_kind.h"
 #include "archive/document_reader.h"
@@ -198,21 +199,33 @@ TEST_F(DatabaseTest, HeaderReadsAsWritten) {
   EXPECT_EQ(ReadDatabaseHeader(drive_.dos, "C:\\FEHLT", header).code(), StatusCode::kOpenFailed);
 }
 
-TEST_F(DatabaseTest, ProtectionBitsToggleInPlace) {
+TEST_F(DatabaseTest, ProtectionBitsToggleOneBitEachThroughAChange) {
   const Bytes before = drive_.Bytes("ARCHIV.$MX");
+  DatabaseChange change(drive_.dos, "C:\\ARCHIV");
+  JournalHolder holder;
+  ASSERT_EQ(change.Lock({}, holder), DatabaseChange::LockResult::kTaken);
   DatabaseHeader header;
-  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, "C:\\ARCHIV", 0, kChangeProtectedBit, header).ok());
+  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, change, 0, kChangeProtectedBit, header).ok());
   EXPECT_TRUE(header.ChangeProtected());
   EXPECT_EQ(header.MaxWordLength(), DecodeDatabaseHeader(before.data()).MaxWordLength());
-  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, "C:\\ARCHIV", 1, kExportProtectedBit, header).ok());
+  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, change, 1, kExportProtectedBit, header).ok());
   EXPECT_TRUE(header.ExportProtected());
   EXPECT_EQ(header.NameDisplayMode(), 0);
   Bytes expected = before;
   expected[0] ^= 0x40;
   expected[1] ^= 0x80;
   EXPECT_EQ(drive_.Bytes("ARCHIV.$MX"), expected);
-  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, "C:\\ARCHIV", 0, kChangeProtectedBit, header).ok());
-  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, "C:\\ARCHIV", 1, kExportProtectedBit, header).ok());
+  EXPECT_FALSE(drive_.Exists("ARCHIV.#MX"));
+
+  // A failed write of the new table leaves the old one.
+  drive_.faults.FailAt(test::FileOp::kWrite, 1, kDosNotReady);
+  EXPECT_FALSE(ToggleHeaderBits(drive_.dos, change, 0, kChangeProtectedBit, header).ok());
+  drive_.faults.Clear();
+  EXPECT_EQ(drive_.Bytes("ARCHIV.$MX"), expected);
+  EXPECT_FALSE(drive_.Exists("ARCHIV.#MX"));
+
+  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, change, 0, kChangeProtectedBit, header).ok());
+  ASSERT_TRUE(ToggleHeaderBits(drive_.dos, change, 1, kExportProtectedBit, header).ok());
   EXPECT_EQ(drive_.Bytes("ARCHIV.$MX"), before);
 }
 

@@ -18,6 +18,7 @@
 #include "dos/byte_order.h"
 #include "screen/test_system.h"
 #include "support/adding_runs.h"
+#include "support/locked_change.h"
 #include "support/sample_database.h"
 
 namespace bvx {
@@ -111,7 +112,11 @@ TEST_P(RemovalEqualsFreshBuild, FileByFileByteForByte) {
   ASSERT_TRUE(test::AddRuns(*sys_.system, "C:\\REST\\ARCHIV", "D:", remaining));
 
   RemovalSummary summary;
-  ASSERT_TRUE(RemoveDocuments(*sys_.dos, sys_.system->work, "C:\\VOLL\\ARCHIV", removed, summary).ok());
+  {
+    test::LockedChange lock(*sys_.dos, "C:\\VOLL\\ARCHIV");
+    ASSERT_TRUE(lock.locked);
+    ASSERT_TRUE(RemoveDocuments(*sys_.dos, sys_.system->work, lock.change, removed, summary).ok());
+  }
   EXPECT_EQ(summary.documentsLeft, number - removed.size());
   EXPECT_EQ(Files("VOLL"), Files("REST"));
   EXPECT_EQ(test::Violations(*sys_.dos, "C:\\VOLL\\ARCHIV"), "");
@@ -127,7 +132,9 @@ class RemovalTest : public ::testing::Test {
     ASSERT_TRUE(test::BuildSampleDatabase(*sys_.dos, kBase, documents, sys_.memory).ok());
   }
   Status Remove(std::vector<uint16_t> removed, DbFile* damaged = nullptr) {
-    return RemoveDocuments(*sys_.dos, sys_.system->work, kBase, removed, summary_, damaged);
+    test::LockedChange lock(*sys_.dos, kBase);
+    EXPECT_TRUE(lock.locked);
+    return RemoveDocuments(*sys_.dos, sys_.system->work, lock.change, removed, summary_, damaged);
   }
   std::map<std::string, std::vector<uint16_t>> Words() { return test::IndexWords(*sys_.dos, kBase); }
   std::map<std::string, std::string> Files() { return test::DirectoryBytes(sys_.root); }
@@ -183,7 +190,10 @@ TEST_F(RemovalTest, AWordWhoseOnlyDocumentGoesLeavesRecordsAndPrefixTable) {
 TEST_F(RemovalTest, ThePrefixTableKeepsNameModeAndExportProtection) {
   Build({{"A.TXT", "A", 0x00C0, {"kurz\r\n"}}, {"B.TXT", "B", 0x00C0, {"ausserordentlich\r\n"}}});
   DatabaseHeader header;
-  ASSERT_TRUE(ToggleHeaderBits(*sys_.dos, kBase, 1, 0x83, header).ok());
+  {
+    test::LockedChange lock(*sys_.dos, kBase);
+    ASSERT_TRUE(ToggleHeaderBits(*sys_.dos, lock.change, 1, 0x83, header).ok());
+  }
   ASSERT_TRUE(Remove({1}).ok());
   ASSERT_TRUE(ReadDatabaseHeader(*sys_.dos, kBase, header).ok());
   EXPECT_EQ(header.byte1, 0x83);
@@ -236,12 +246,15 @@ TEST_F(RemovalTest, ADriveWithoutRoomForTheNewFilesIsRefusedFirst) {
   uint64_t used = 0;
   for (const auto& [name, bytes] : before) used += bytes.size();
   sys_.faults->LimitDiskSpace(sys_.root, 2 * used - 1);
-  DocumentRemoval removal(*sys_.dos, sys_.system->work, kBase);
-  EXPECT_EQ(removal.Start().code(), StatusCode::kNoRoom);
-  EXPECT_EQ(removal.roomNeeded(), static_cast<int64_t>(used));
+  {
+    test::LockedChange lock(*sys_.dos, kBase);
+    DocumentRemoval removal(*sys_.dos, sys_.system->work, lock.change);
+    EXPECT_EQ(removal.Start().code(), StatusCode::kNoRoom);
+    EXPECT_EQ(removal.roomNeeded(), static_cast<int64_t>(used));
+  }
   EXPECT_EQ(Files(), before);
 
-  sys_.faults->LimitDiskSpace(sys_.root, 2 * used);
+  sys_.faults->LimitDiskSpace(sys_.root, 2 * used + 1000);  // and the journal
   EXPECT_TRUE(Remove({1}).ok());
 }
 

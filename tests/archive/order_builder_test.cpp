@@ -36,9 +36,11 @@ class OrderBuilderTest : public ::testing::Test {
     return order;
   }
 
-  Status Build(OrderKind kind, int32_t memorySize, std::vector<int>* shown = nullptr) {
+  // Into "O.$DS" or "O.$DN", or into `output`.
+  Status Build(OrderKind kind, int32_t memorySize, std::vector<int>* shown = nullptr, std::string output = "") {
     memory_.assign(static_cast<size_t>(memorySize), 0xEE);
-    return BuildOrderFile(drive_.dos, {memory_.data(), memorySize}, "C:\\O", kind, [&](int v) {
+    if (output.empty()) output = kind == OrderKind::kTitle ? "C:\\O.$DS" : "C:\\O.$DN";
+    return BuildOrderFile(drive_.dos, {memory_.data(), memorySize}, "C:\\O.$DC", output, kind, [&](int v) {
       if (shown) shown->push_back(v);
       if (v < 100) spilled_ = spilled_ || drive_.Exists("$$ZW");
     });
@@ -108,7 +110,7 @@ TEST_F(OrderBuilderTest, KeysInTheWorkFileGiveTheSameOrderAndTheFileGoes) {
   }
 }
 
-TEST_F(OrderBuilderTest, AFailedWriteKeepsTheOldOrderFile) {
+TEST_F(OrderBuilderTest, AFailedWriteLeavesNoOrderFileBehind) {
   std::vector<std::pair<std::string, std::string>> docs(3000, {"X.TXT", "t"});
   AddDocuments(docs);
   ASSERT_TRUE(Build(OrderKind::kTitle, 640000).ok());
@@ -117,10 +119,10 @@ TEST_F(OrderBuilderTest, AFailedWriteKeepsTheOldOrderFile) {
   AddDocuments(std::vector<std::pair<std::string, std::string>>(1000, {"Y.TXT", "u"}));
   {
     test::FileSizeLimit limit(drive_.faults, 4000);
-    EXPECT_EQ(Build(OrderKind::kTitle, 640000).code(), StatusCode::kWriteFailed);
+    EXPECT_EQ(Build(OrderKind::kTitle, 640000, nullptr, "C:\\O.#DS").code(), StatusCode::kWriteFailed);
   }
   EXPECT_EQ(drive_.Bytes("O.$DS"), before);
-  EXPECT_FALSE(drive_.Exists("O.$$S"));
+  EXPECT_FALSE(drive_.Exists("O.#DS"));
 }
 
 TEST_F(OrderBuilderTest, NoRoomForTheEntriesIsRefused) {

@@ -9,6 +9,7 @@
 #include "dos/byte_order.h"
 #include "indexer/add_texts_support.h"
 #include "screen/test_system.h"
+#include "support/locked_change.h"
 #include "support/sample_database.h"
 
 namespace bvx {
@@ -38,7 +39,10 @@ TEST_F(TitleEditTest, OnlyTheTitleFieldChangesAndTheTitleOrderFollows) {
   catalog[129 + 49 + 20] = 'x';
   test::WriteHostFile(sys_.root + "/ARCHIV.$DC", catalog);
 
-  ASSERT_TRUE(SetDocumentTitle(*sys_.dos, sys_.system->work, kBase, 1, "Zeppelin").ok());
+  {
+    test::LockedChange lock(*sys_.dos, kBase);
+    ASSERT_TRUE(SetDocumentTitle(*sys_.dos, sys_.system->work, lock.change, 1, "Zeppelin").ok());
+  }
   const std::string changed = Bytes("$DC");
   std::string field = "Zeppelin";
   field.resize(80, '\0');
@@ -51,7 +55,8 @@ TEST_F(TitleEditTest, OnlyTheTitleFieldChangesAndTheTitleOrderFollows) {
 
 TEST_F(TitleEditTest, AFailedWriteThatCannotBeUndoneDropsTheEditsCopy) {
   const auto before = Files();
-  TitleEdit edit(*sys_.dos, sys_.system->work, kBase);
+  test::LockedChange lock(*sys_.dos, kBase);
+  TitleEdit edit(*sys_.dos, sys_.system->work, lock.change);
   ASSERT_TRUE(edit.Open().ok());
   bool changed = false;
   ASSERT_TRUE(edit.WriteTitle(0, "Erster", changed).ok());
@@ -63,18 +68,21 @@ TEST_F(TitleEditTest, AFailedWriteThatCannotBeUndoneDropsTheEditsCopy) {
   EXPECT_TRUE(edit.editsDropped());
   EXPECT_FALSE(edit.Changed());
   EXPECT_TRUE(edit.Finish({}).ok());
+  lock.change.Unlock();
   EXPECT_EQ(Files(), before);
 }
 
 TEST_F(TitleEditTest, AFailedRebuildOfTheTitleOrderKeepsBothFiles) {
   const auto before = Files();
-  TitleEdit edit(*sys_.dos, sys_.system->work, kBase);
+  test::LockedChange lock(*sys_.dos, kBase);
+  TitleEdit edit(*sys_.dos, sys_.system->work, lock.change);
   ASSERT_TRUE(edit.Open().ok());
   bool changed = false;
   ASSERT_TRUE(edit.WriteTitle(2, "Aaron", changed).ok());
   sys_.faults->FailAt(FileOp::kCreate, 1, kDosNotReady);
   EXPECT_FALSE(edit.Finish({}).ok());
   sys_.faults->Clear();
+  lock.change.Unlock();
   EXPECT_EQ(Files(), before);
 }
 

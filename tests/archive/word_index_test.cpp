@@ -87,7 +87,7 @@ bool operator==(const Entry& a, const Entry& b) { return a.word == b.word && a.d
 TEST_F(WordIndexTest, FourWordPrefixTable) {
   ASSERT_TRUE(WriteIndex("C:\\W", {{"ab", {0}}, {"abend", {0, 1}}, {"aber", {1}}, {"b", {2}}}).ok());
   DatabaseHeader header;
-  ASSERT_TRUE(BuildPrefixTable(drive_.dos, "C:\\W", longest_, 0x83, {}, header).ok());
+  ASSERT_TRUE(BuildPrefixTable(drive_.dos, PrefixTableFiles::Of("C:\\W"), longest_, 0x83, {}, header).ok());
   EXPECT_EQ(Table("C:\\W", header),
             (std::vector<PrefixEntry>{{'a', 'b', 0}, {'b', 0, 3}, {0xFF, 0xFF, 4}}));
   EXPECT_EQ(header.byte0, 0x80 | 5);
@@ -102,7 +102,7 @@ TEST_F(WordIndexTest, FourWordPrefixTable) {
 TEST_F(WordIndexTest, OneWordIndexHasTwoEntries) {
   ASSERT_TRUE(WriteIndex("C:\\E", {{"haus", {0}}}).ok());
   DatabaseHeader header;
-  ASSERT_TRUE(BuildPrefixTable(drive_.dos, "C:\\E", 4, 0, {}, header).ok());
+  ASSERT_TRUE(BuildPrefixTable(drive_.dos, PrefixTableFiles::Of("C:\\E"), 4, 0, {}, header).ok());
   EXPECT_EQ(Table("C:\\E", header), (std::vector<PrefixEntry>{{'h', 'a', 0}, {0xFF, 0xFF, 1}}));
 }
 
@@ -110,7 +110,7 @@ TEST_F(WordIndexTest, EmptyIndexHasOnlyTheEndEntry) {
   ASSERT_TRUE(WriteIndex("C:\\L", {}).ok());
   DatabaseHeader header;
   std::vector<int> shown;
-  ASSERT_TRUE(BuildPrefixTable(drive_.dos, "C:\\L", 0, 0, [&](int v) { shown.push_back(v); }, header).ok());
+  ASSERT_TRUE(BuildPrefixTable(drive_.dos, PrefixTableFiles::Of("C:\\L"), 0, 0, [&](int v) { shown.push_back(v); }, header).ok());
   EXPECT_EQ(Table("C:\\L", header), (std::vector<PrefixEntry>{{0xFF, 0xFF, 0}}));
   EXPECT_EQ(shown, std::vector<int>{100});
 }
@@ -122,7 +122,7 @@ TEST_F(WordIndexTest, DigitsFirstUmlautsAfterZ) {
   ASSERT_TRUE(WriteIndex("C:\\U", sorted).ok());
   EXPECT_EQ(ReadIndex("C:\\U"), sorted);
   DatabaseHeader header;
-  ASSERT_TRUE(BuildPrefixTable(drive_.dos, "C:\\U", 0, 0, {}, header).ok());
+  ASSERT_TRUE(BuildPrefixTable(drive_.dos, PrefixTableFiles::Of("C:\\U"), 0, 0, {}, header).ok());
   const std::vector<PrefixEntry> table = Table("C:\\U", header);
   ASSERT_EQ(table.size(), 7u);
   EXPECT_EQ(table[0].first, '1');
@@ -258,7 +258,7 @@ TEST_F(WordIndexTest, DamagedRecordsAreReported) {
   }
 }
 
-TEST_F(WordIndexTest, AFailedPrefixBuildLeavesTheOldTable) {
+TEST_F(WordIndexTest, AFailedPrefixBuildLeavesNoTableBehind) {
   std::vector<Entry> many;
   for (int i = 0; i < 3000; ++i) {
     many.push_back({std::string(1, static_cast<char>('a' + i / 120 % 26)) + static_cast<char>('a' + i % 120 / 5) +
@@ -268,16 +268,18 @@ TEST_F(WordIndexTest, AFailedPrefixBuildLeavesTheOldTable) {
   std::sort(many.begin(), many.end(), [](const Entry& x, const Entry& y) { return x.word < y.word; });
   ASSERT_TRUE(WriteIndex("C:\\F", {{"alt", {0}}}).ok());
   DatabaseHeader header;
-  ASSERT_TRUE(BuildPrefixTable(drive_.dos, "C:\\F", 3, 0, {}, header).ok());
+  ASSERT_TRUE(BuildPrefixTable(drive_.dos, PrefixTableFiles::Of("C:\\F"), 3, 0, {}, header).ok());
   const std::vector<uint8_t> old = drive_.Bytes("F.$MX");
   ASSERT_TRUE(WriteIndex("C:\\F", many).ok());
+  PrefixTableFiles staged = PrefixTableFiles::Of("C:\\F");
+  staged.table = "C:\\F.#MX";
   {
     test::FileSizeLimit limit(drive_.faults, 1000);
-    EXPECT_EQ(BuildPrefixTable(drive_.dos, "C:\\F", 8, 0, {}, header).code(), StatusCode::kWriteFailed);
+    EXPECT_EQ(BuildPrefixTable(drive_.dos, staged, 8, 0, {}, header).code(), StatusCode::kWriteFailed);
   }
   EXPECT_EQ(drive_.Bytes("F.$MX"), old);
-  EXPECT_FALSE(drive_.Exists("F.$$M"));
-  ASSERT_TRUE(BuildPrefixTable(drive_.dos, "C:\\F", 8, 0, {}, header).ok());
+  EXPECT_FALSE(drive_.Exists("F.#MX"));
+  ASSERT_TRUE(BuildPrefixTable(drive_.dos, PrefixTableFiles::Of("C:\\F"), 8, 0, {}, header).ok());
   EXPECT_GT(drive_.Bytes("F.$MX").size(), 1000u);
 }
 
@@ -292,11 +294,11 @@ TEST_F(WordIndexTest, MoreBlocksThanTheQueryReadsAreRefused) {
   entries.pop_back();
   ASSERT_TRUE(WriteIndex("C:\\G", entries).ok());
   DatabaseHeader header;
-  EXPECT_EQ(BuildPrefixTable(drive_.dos, "C:\\G", 2, 0, {}, header).code(), StatusCode::kTooLarge);
+  EXPECT_EQ(BuildPrefixTable(drive_.dos, PrefixTableFiles::Of("C:\\G"), 2, 0, {}, header).code(), StatusCode::kTooLarge);
   EXPECT_FALSE(drive_.Exists("G.$MX"));
   entries.pop_back();
   ASSERT_TRUE(WriteIndex("C:\\G", entries).ok());
-  ASSERT_TRUE(BuildPrefixTable(drive_.dos, "C:\\G", 2, 0, {}, header).ok());
+  ASSERT_TRUE(BuildPrefixTable(drive_.dos, PrefixTableFiles::Of("C:\\G"), 2, 0, {}, header).ok());
   EXPECT_EQ(drive_.Bytes("G.$MX").size(), 6 + 6 * kMaxPrefixTableEntries);
 }
 

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DatabaseHeader header;
   std::vector<PrefixEntry> entries;
   ReadPrefixTable(dos, "C:\\P", header, entries);
-  if (BuildPrefixTable(dos, "C:\\P", 0, 0, {}, header).ok()) {
+  if (BuildPrefixTable(dos, PrefixTableFiles::Of("C:\\P"), 0, 0, {}, header).ok()) {
     if (!ReadPrefixTable(dos, "C:\\P", header, entries).ok()) __builtin_trap();
   }
   return 0;

@@ -14,6 +14,7 @@
 #include "archive/catalog.h"
 #include "archive/document_kind.h"
 #include "archive/invariants.h"
+#include "archive/journal_codec.h"
 #include "scratch_drive.h"
 #include "support/sample_database.h"
 
@@ -119,6 +120,12 @@ int main(int argc, char** argv) {
     seed.insert(seed.end(), rest.begin(), rest.end());
     ok = WriteSeed(corpus / "fuzz_line_records", "seed-document-" + std::to_string(d), seed) && ok;
   }
+  // A committed change and a rename, as the change protocol writes them.
+  const ChangePlan plan = {{{DbFile::kCatalog, true, 3}, {DbFile::kTextStore, false, 0}},
+                           {{DbFile::kPrefixTable, TargetAction::kReplace}, {DbFile::kNotice, TargetAction::kDelete}}};
+  const Bytes start = EncodeJournalStart({1, "anna"});
+  ok = WriteSeed(corpus / "fuzz_journal", "seed-commit", Join({start, EncodeBeginRecord(plan), EncodeCommitRecord()})) && ok;
+  ok = WriteSeed(corpus / "fuzz_journal", "seed-rename", Join({start, EncodeRenameRecord("NEU")})) && ok;
   if (!ok) std::fprintf(stderr, "make_fuzz_seeds: a seed could not be written\n");
   return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/database_change.h"
 #include "archive/database_header.h"
 #include "archive/file_handle.h"
 #include "archive/file_set.h"
@@ -16,7 +17,6 @@
 #include "archive/prefix_table.h"
 #include "archive/reference_list.h"
 #include "archive/word_reader.h"
-#include "indexer/pending_index.h"
 #include "indexer/plain_text.h"
 #include "indexer/run_words.h"
 #include "indexer/word_scanner.h"
@@ -85,7 +85,15 @@ class IndexRunTest : public testing::Test {
       input.headerByte1 = header.byte1;
     }
     input.anyTableOverflowed = words.AnyTableOverflowed();
-    return FinishIndexRun(d, work, kBase, input, log, outcome).code();
+    // The run's staged files go in place through a change, as adding texts does it.
+    DatabaseChange change(d, kBase);
+    JournalHolder holder;
+    EXPECT_EQ(change.Lock({}, holder), DatabaseChange::LockResult::kTaken);
+    std::vector<TargetFile> targets;
+    for (const DbFile file : kStagedIndexFiles) targets.push_back({file, TargetAction::kReplace});
+    EXPECT_TRUE(change.Begin({}, targets).ok());
+    const Status run = FinishIndexRun(d, work, kBase, input, log, outcome);
+    return (run.ok() ? change.Commit() : run).code();
   }
 
   DatabaseHeader CheckedHeader() {
@@ -217,45 +225,6 @@ TEST_F(IndexRunTest, FailedIndexBuildDeletesTheNewIndex) {
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
 }
 
-TEST_F(IndexRunTest, PendingIndexUndoesAndKeeps) {
-  ASSERT_EQ(Run({{"alt"}}, 0, true), StatusCode::kOk);
-  const auto before = IndexFiles();
-  // The run's own prefix table is built after the install; the caller can still undo all of it.
-  {
-    PendingIndex pending(drive.dos, kBase);
-    memory.assign(64000, 0);
-    WorkMemory work{memory.data(), 64000};
-    RunWords words(drive.dos, work);
-    ASSERT_TRUE(words.Create().ok());
-    words.StartDocument(1, kKindAscii);
-    std::string line = "neu";
-    words.AddLine({reinterpret_cast<const uint8_t*>(line.data()), line.size()});
-    ASSERT_EQ(words.Close().code(), StatusCode::kOk);
-    IndexRunInput input;
-    input.newDatabase = false;
-    ASSERT_EQ(FinishIndexRun(drive.dos, work, kBase, input, log, outcome, &pending).code(), StatusCode::kOk);
-    EXPECT_EQ(ReadIndex(drive.dos, kBase).count("neu"), 1u);
-    pending.Rollback();
-  }
-  EXPECT_EQ(IndexFiles(), before);
-  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
-
-  PendingIndex pending(drive.dos, kBase);
-  ASSERT_EQ(Run({{"neu"}}, 1, false), StatusCode::kOk);  // commits at once
-  EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"alt", {0}}, {"neu", {1}}}));
-  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
-}
-
-TEST_F(IndexRunTest, AnOldFileLeftAsideByAStoppedRunIsTakenBack) {
-  ASSERT_EQ(Run({{"alt"}}, 0, true), StatusCode::kOk);
-  // A run stopped after moving the word records aside, before the new ones took the name.
-  std::filesystem::rename(drive.HostPath("BRIEFE.$WX"), drive.HostPath("BRIEFE.$OX"));
-  drive.Put("BRIEFE.$NX", {1, 2, 3});
-  ASSERT_EQ(Run({{"neu"}}, 1, false), StatusCode::kOk);
-  EXPECT_EQ(ReadIndex(drive.dos, kBase), (Index{{"alt", {0}}, {"neu", {1}}}));
-  EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
-}
-
 class WordSet : public WordConsumer {
  public:
   bool Word(std::span<const uint8_t> word, int) override {
@@ -351,16 +320,16 @@ TEST_F(IndexRunTest, WorkDirOnAFullSmallDisk) {
   ASSERT_EQ(Run(ManyDocuments(200, 0), 0, true), StatusCode::kOk);
   const auto before = IndexFiles();
   TwoDrives drives(drive.root);
-  drives.faults.LimitDiskSpace(drives.other, 64 * 1024);
-  EXPECT_EQ(Run({{"gemeinsam neu"}}, 200, false, 0, 64000, &drives.dos), StatusCode::kWriteFailed);
+  drives.faults.LimitDiskSpace(drives.other, 4 * 1024);  // too small for the run's partial index
+  EXPECT_EQ(Run(ManyDocuments(20, 200), 200, false, 0, 64000, &drives.dos), StatusCode::kWriteFailed);
   EXPECT_EQ(IndexFiles(), before);
   EXPECT_EQ(LeftOverFiles(), std::vector<std::string>{});
   EXPECT_TRUE(drives.OtherEmpty());
 }
 
-// A rename cannot take the merged index from the work drive to the
-// database's: the files are copied.
-TEST_F(IndexRunTest, WorkDirOnAnotherDriveIsCopied) {
+// The partial index lies on the work drive; the merged index is written
+// beside the database.
+TEST_F(IndexRunTest, WorkDirOnAnotherDrive) {
   ASSERT_EQ(Run(ManyDocuments(50, 0), 0, true), StatusCode::kOk);
   TwoDrives drives(drive.root);
   ASSERT_EQ(Run({{"gemeinsam neu"}}, 50, false, 0, 64000, &drives.dos), StatusCode::kOk);

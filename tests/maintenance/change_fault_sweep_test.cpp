@@ -2,8 +2,9 @@
 // one per run, from the first until a run passes without meeting its
 // fault: afterwards the database is byte for byte what it was or what the
 // run without a fault made (for a removal whose save failed: what removing
-// only the other document makes, and the log says the saved one stays),
-// and nothing of the change is left beside it.
+// only the other document makes, and the log says the saved one stays)
+// once the next start has settled what the failure left, and nothing of
+// the change is left beside it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,10 +13,12 @@
 #include <map>
 #include <string>
 
+#include "archive/change_recovery.h"
 #include "maintenance/edit_titles.h"
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/remove_texts.h"
 #include "platform/cp437.h"
+#include "support/locked_change.h"
 
 namespace bvx {
 namespace {
@@ -25,7 +28,7 @@ using test::FileOp;
 
 struct SweepCase {
   const char* name;
-  void (*function)(Screen&, System&, const std::string&);
+  void (*function)(Screen&, System&, DatabaseChange&);
   const char* script;
   // A second complete outcome: the script of a run that makes it, and the
   // log text that must come with it.
@@ -51,7 +54,10 @@ class ChangeFaultSweep : public test::MaintenanceFixture, public ::testing::With
   }
   // The whole log area of the last screen.
   test::ScreenRun Run(const std::string& script) {
-    return RunScreen(script, [&](Screen& screen) { GetParam().function(screen, *sys.system, kBase); });
+    return RunScreen(script, [&](Screen& screen) {
+      test::LockedChange lock(*sys.dos, kBase);
+      if (lock.locked) GetParam().function(screen, *sys.system, lock.change);
+    });
   }
   static std::string Log(const test::ScreenRun& run) {
     std::string log;
@@ -99,10 +105,10 @@ TEST_P(ChangeFaultSweep, EveryFailedOperationLeavesTheDatabaseBeforeOrAfter) {
     SCOPED_TRACE("failed: " + failed);
     sys.faults->Clear();
 
-    auto files = Database();
-    // A delete that fails leaves its file: a staged file the protocol's
-    // recovery removes at the next start.
-    if (failed.rfind("delete ", 0) == 0) std::erase_if(files, [](const auto& f) { return f.first.find('#') != std::string::npos; });
+    // The next start settles what the failure left (a journal that could
+    // not be deleted, a staged file that could not go).
+    RecoverDatabaseDirectory(*sys.dos, kBase);
+    const auto files = Database();
     const std::string log = Log(run);
     if (files == after) {
       EXPECT_EQ(test::Violations(*sys.dos, kBase), "");

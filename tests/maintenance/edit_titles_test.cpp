@@ -11,6 +11,7 @@
 
 #include "dos/byte_order.h"
 #include "maintenance/maintenance_fixture.h"
+#include "support/locked_change.h"
 
 namespace bvx {
 namespace {
@@ -27,8 +28,14 @@ const std::vector<test::SampleDocument> kThree = {
 
 class EditTitlesTest : public test::MaintenanceFixture {
  protected:
-  test::ScreenRun Edit(const std::string& script) {
-    return RunScreen(script, [&](Screen& screen) { EditTitles(screen, *sys.system, kBase); });
+  // `arm` runs once the change lock is taken.
+  test::ScreenRun Edit(const std::string& script, const std::function<void()>& arm = {}) {
+    return RunScreen(script, [&](Screen& screen) {
+      test::LockedChange lock(*sys.dos, kBase);
+      ASSERT_TRUE(lock.locked);
+      if (arm) arm();
+      EditTitles(screen, *sys.system, lock.change);
+    });
   }
   std::string Bytes(const std::string& extension) { return ReadHostFile(sys.root + "/ARCHIV." + extension); }
   std::vector<uint16_t> TitleOrder() {
@@ -144,33 +151,39 @@ TEST_F(EditTitlesTest, ReturnOnAnEmptyListBeepsAndWritesNothing) {
 TEST_F(EditTitlesTest, ATitleThatCannotBeReadOrWrittenIsReportedInABox) {
   Build(kThree);
   const auto before = test::DirectoryBytes(sys.root);
-  sys.faults->ResetCounts();
-  EXPECT_TRUE(Edit("{DOWN}").waiting);
+  // The reads from the lock to the key after Down: the rows drawn.
+  EXPECT_TRUE(Edit("{DOWN}", [&] { sys.faults->ResetCounts(); }).waiting);
   const uint64_t readsBeforeReturn = sys.faults->Count(FileOp::kRead);
-  struct Case {
-    const char* name;
-    FileOp op;
-    uint64_t n;
-    std::string box;
-  };
-  const std::string kWrite = "{DOWN}{ENTER}{CTRL-ENTER}Neu{ENTER}{DUMP}{ENTER}{DUMP}{ESC}";
-  const Case cases[] = {
-      {"Read", FileOp::kRead, readsBeforeReturn + 1, "Die Dokumentbezeichnung ist nicht"},
-      {"CatalogCopy", FileOp::kWrite, 1, "Die Dokumentbezeichnung konnte nicht"},
-      {"TitleInTheCopy", FileOp::kWrite, 2, "Die Dokumentbezeichnung konnte nicht"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    sys.faults->FailAt(c.op, c.n, kDosNotReady);
-    const test::ScreenRun run = Edit(c.op == FileOp::kRead ? "{DOWN}{ENTER}{DUMP}{ENTER}{DUMP}{ESC}" : kWrite);
+
+  const auto check = [&](const test::ScreenRun& run, const std::string& box) {
     EXPECT_TRUE(sys.faults->Struck());
     sys.faults->Clear();
     ASSERT_FALSE(run.waiting);
     ASSERT_EQ(run.dumps.size(), 2u);
-    EXPECT_EQ(run.dumps[0].Text(10, 10, static_cast<int>(c.box.size())), c.box);
+    EXPECT_EQ(run.dumps[0].Text(10, 10, static_cast<int>(box.size())), box);
     EXPECT_EQ(run.dumps[1].Text(5, 0, 7), "► Anton");
     EXPECT_EQ(test::DirectoryBytes(sys.root), before);
+  };
+  check(Edit("{DOWN}{ENTER}{DUMP}{ENTER}{DUMP}{ESC}",
+             [&] { sys.faults->FailAt(FileOp::kRead, readsBeforeReturn + 1, kDosNotReady); }),
+        "Die Dokumentbezeichnung ist nicht");
+
+  // Every write the RET makes fails in turn: the journal's record of the
+  // change, the copy of the catalog, the title in the copy.
+  int copyWrites = 0;
+  for (uint64_t n = 1;; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n));
+    const test::ScreenRun run = Edit("{DOWN}{ENTER}{CTRL-ENTER}Neu{ENTER}{DUMP}{ENTER}{DUMP}{ESC}",
+                                     [&] { sys.faults->FailAt(FileOp::kWrite, n, kDosNotReady); });
+    if (run.dumps.empty() || run.dumps[0].Text(10, 10, 12) != "Die Dokument") {
+      sys.faults->Clear();
+      break;
+    }
+    copyWrites += sys.faults->StruckOperation().find("ARCHIV.#DC") != std::string::npos;
+    check(run, "Die Dokumentbezeichnung konnte nicht");
+    if (HasFailure()) break;
   }
+  EXPECT_GE(copyWrites, 2);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "archive/catalog.h"
 #include "maintenance/maintenance_fixture.h"
+#include "support/locked_change.h"
 
 namespace bvx {
 namespace {
@@ -37,7 +38,11 @@ class RemoveTextsTest : public test::MaintenanceFixture {
   using MaintenanceFixture::MaintenanceFixture;
 
   test::ScreenRun Remove(const std::string& script) {
-    return RunScreen(script, [&](Screen& screen) { RemoveTexts(screen, *sys.system, kBase); });
+    return RunScreen(script, [&](Screen& screen) {
+      test::LockedChange lock(*sys.dos, kBase);
+      ASSERT_TRUE(lock.locked);
+      RemoveTexts(screen, *sys.system, lock.change);
+    });
   }
   std::map<std::string, std::string> Files() { return test::DirectoryBytes(sys.root); }
   std::vector<std::string> Names() {

@@ -48,18 +48,18 @@ namespace bvx::test {
 // The reports called directly on an opened query state: the hit list and
 // the found words are set by the test.
 struct ReportRun {
-  // `damage` changes the database's files (host directory `root`) before
-  // the query opens them.
+  // `damage` changes the database's files (host directory `root`) after
+  // the query opened them (at open a damaged database is refused).
   explicit ReportRun(const std::vector<SampleDocument>& documents, int width = 80, int pageLength = 66,
                      const std::string& script = "", const std::function<void(const std::string& root)>& damage = {})
       : sys(script, {}, "", 200000), marker(width, pageLength),
         ports(sys.root + "/LPT1.OUT", std::nullopt, std::nullopt) {
     std::vector<uint8_t> memory(64000);
     EXPECT_TRUE(BuildSampleDatabase(*sys.dos, "C:\\TEST", documents, memory).ok());
-    if (damage) damage(sys.root);
     state = std::make_unique<QueryState>(sys.Scr(), *sys.system, "C:\\TEST");
     state->displayName = "TEST";
     EXPECT_TRUE(OpenQueryDatabase(*state));
+    if (damage) damage(sys.root);
     output = std::make_unique<QueryOutput>(QueryOutput{Printer{marker.driver(), ports}, {}});
   }
   // The hit list: documents by number, in this order.

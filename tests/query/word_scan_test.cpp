@@ -220,12 +220,13 @@ TEST(WordScan, KeysWhileScanning) {
 
 TEST(WordScan, DamagedIndexStopsTheScan) {
   ScanRun run;
-  // Record 3 points its text beyond the end of the text file.
+  // Record 3 points its text beyond the end of the text file (damaged after
+  // the query opened the database: at open it would have been refused).
+  ASSERT_TRUE(run.Open());
   std::fstream records(std::filesystem::path(run.system.root) / "TEST.$WX", std::ios::in | std::ios::out | std::ios::binary);
   records.seekp(3 * 11 + 5);
   records.write("\xFF\xFF\x00\x00", 4);
   records.close();
-  ASSERT_TRUE(run.Open());
   EXPECT_EQ(run.Scan("*ung"), ScanOutcome::kIndexDamaged);
   // A damaged record behind the block a mask reads is never touched.
   ScanRun block;

@@ -19,6 +19,7 @@
 #include "query/word_lookup.h"
 #include "screen/test_system.h"
 #include "support/adding_runs.h"
+#include "support/locked_change.h"
 
 namespace bvx {
 namespace {
@@ -86,7 +87,11 @@ TEST(RemovalCorpus, TheDatabaseOfTheRemainingTextsInEveryFileAndEveryAnswer) {
 
   const auto start = std::chrono::steady_clock::now();
   RemovalSummary summary;
-  ASSERT_TRUE(RemoveDocuments(*sys.dos, sys.system->work, "C:\\VOLL\\ARCHIV", numbers, summary).ok());
+  {
+    test::LockedChange lock(*sys.dos, "C:\\VOLL\\ARCHIV");
+    ASSERT_TRUE(lock.locked);
+    ASSERT_TRUE(RemoveDocuments(*sys.dos, sys.system->work, lock.change, numbers, summary).ok());
+  }
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   RecordProperty("documents", static_cast<int>(names.size()));
   RecordProperty("removed", static_cast<int>(numbers.size()));

@@ -23,8 +23,9 @@ const std::string kDatabase = "C:\\DB\\ARCHIV";
 
 // One station: its own screen, drive C and the shared lock directory.
 struct Station {
-  Station(const std::string& net, const std::string& user, std::string_view script = "")
-      : t(script), stations(Stations::Join(net, user)) {
+  Station(const std::string& net, const std::string& user, std::string_view script = "",
+          std::vector<platform::Drive> drives = {})
+      : t(script, std::move(drives)), stations(Stations::Join(net, user)) {
     t.host->Mount("SYS:\\BV_NET", net);
     t.system->stationNumber = stations.Number();
   }
@@ -93,6 +94,17 @@ TEST(Locks, OtherDatabasesDoNotConflict) {
   EXPECT_EQ(b.Take(1, "C:\\ALT\\ARCHIV"), 0);  // the same base name elsewhere
   EXPECT_EQ(b.Take(1, "C:\\DB\\ARCHIV2"), 0);
   EXPECT_EQ(b.Take(1, "C:\\DB\\ARCHIV"), 1);
+}
+
+TEST(Locks, TheSameDatabaseUnderAnotherDriveAndCaseConflicts) {
+  const std::string net = test::MakeTempDir("net");
+  Station a(net, "anna");
+  a.t.MakeDir("DB");
+  // bernd reaches anna's drive C as his drive D; his own C is another directory.
+  Station b(net, "bernd", "", {{'D', a.t.root}});
+  EXPECT_EQ(a.Take(1, "C:\\DB\\ARCHIV"), 0);
+  EXPECT_EQ(b.Take(0, "D:\\db\\Archiv"), 1);
+  EXPECT_EQ(b.Take(0, "D:\\DB\\ARCHIV2"), 0);
 }
 
 TEST(Locks, NameOfNinetyNineCharactersStillConflicts) {

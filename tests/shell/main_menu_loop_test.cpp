@@ -4,8 +4,10 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <vector>
 
+#include "archive/journal_codec.h"
 #include "platform/scripted_console.h"
 #include "platform/stations.h"
 #include "screen/frame.h"
@@ -17,6 +19,9 @@ namespace bvx {
 namespace {
 
 using test::TestSystem;
+
+// A prefix table of no words: the header bytes and the closing entry.
+std::string EmptyTable(char byte0, char byte1) { return std::string{byte0, byte1, 0, 0, 0, 0, '\xFF', '\xFF', 0, 0, 0, 0}; }
 
 struct Call {
   int function;
@@ -31,7 +36,7 @@ struct MenuFixture {
   explicit MenuFixture(std::string_view script, bool installed = true) : t(script) {
     t.Touch("ARCHIV.$DN");
     t.Touch("ARCHIV.$DC");
-    t.Touch("ARCHIV.$MX", std::string{'\x8A', 0, 0, 0, 0, 0});
+    t.Touch("ARCHIV.$MX", EmptyTable('\x8A', 0));
     t.Touch("TEXTE/A.TXT", "a");
     t.Touch("TEXTE/B.TXT", "b");
     t.system->textDir = "C:\\TEXTE";
@@ -116,6 +121,31 @@ TEST(MainMenuLoop, ChosenDatabaseGoesToTheModuleAndTheBarStays) {
   }
 }
 
+TEST(MainMenuLoop, ADatabaseAnInterruptedChangeLeftUnlistedIsListedAgain) {
+  // Stopped between the renames that replace the name order file (an
+  // earlier version), and stopped after the commit of a change before its
+  // name order file had its name.
+  const std::string order = "\x00\x00";
+  const ChangePlan plan = {{{DbFile::kCatalog, true, 0}}, {{DbFile::kNameOrder, TargetAction::kReplace}}};
+  std::string journal;
+  for (const auto& part : {EncodeJournalStart({}), EncodeBeginRecord(plan), EncodeCommitRecord()})
+    journal.append(part.begin(), part.end());
+  const std::vector<std::map<std::string, std::string>> leftovers = {
+      {{"ARCHIV.$$O", order}, {"ARCHIV.$$N", order}},
+      {{"ARCHIV.$JR", journal}, {"ARCHIV.#DN", order}},
+  };
+  for (const auto& files : leftovers) {
+    MenuFixture m("1{ENTER}");
+    std::filesystem::remove(m.t.root + "/ARCHIV.$DN");
+    for (const auto& [name, bytes] : files) m.t.Touch(name, bytes);
+    EXPECT_FALSE(m.Run());
+    ASSERT_EQ(m.calls.size(), 1u) << files.begin()->first;
+    EXPECT_EQ(m.calls[0].database, "C:\\ARCHIV");
+    EXPECT_EQ(test::ReadFile(m.t.root + "/ARCHIV.$DN"), order);
+    for (const auto& [name, bytes] : files) EXPECT_FALSE(m.t.Exists(name)) << name;
+  }
+}
+
 TEST(MainMenuLoop, EscapeInThePickerRunsNothing) {
   MenuFixture m("3{ESC}");
   EXPECT_FALSE(m.Run());
@@ -137,7 +167,7 @@ TEST(MainMenuLoop, GuardRefusalRunsNothing) {
 
 TEST(MainMenuLoop, ProtectedDatabaseCanStillBeShownAndInspected) {
   MenuFixture m("5{ENTER}8{ENTER}");
-  m.t.Touch("ARCHIV.$MX", std::string{'\xC0', '\x80'});
+  m.t.Touch("ARCHIV.$MX", EmptyTable('\xC0', '\x80'));
   EXPECT_FALSE(m.Run());
   ASSERT_EQ(m.calls.size(), 2u);
   EXPECT_EQ(m.calls[0].function, 4);
@@ -157,8 +187,8 @@ TEST(MainMenuLoop, EachFunctionMeetsTheGuardItsClassCalls) {
   };
   const Case cases[] = {
       {std::string{'\x3F', 0}, {old, old, old, old, "", old, old, ""}},
-      {std::string{'\xC0', 0}, {"", changes, changes, "", "", changes, changes, ""}},
-      {std::string{'\x80', '\x80'}, {"", "", "", exporting, "", "", "", ""}},
+      {EmptyTable('\xC0', 0), {"", changes, changes, "", "", changes, changes, ""}},
+      {EmptyTable('\x80', '\x80'), {"", "", "", exporting, "", "", "", ""}},
   };
   for (const Case& c : cases) {
     for (int f = 0; f < 8; ++f) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/database_change.h"
 #include "archive/invariants.h"
 #include "indexer/add_texts_support.h"
 #include "screen/frame.h"
@@ -58,8 +59,15 @@ TEST(RenameFaultSweep, EveryFailedOperationKeepsOneWholeDatabase) {
     for (const auto& [name, bytes] : before) test::WriteHostFile(t.root + "/DB/" + name, bytes);
     if (n > 0) t.faults->FailAt(FileOp::kAny, n, kDosNotReady);
     DrawMainFrame(t.Scr());
-    RenameDialogue(t.Scr(), *t.system, "C:\\DB\\ARCHIV");
-    const std::map<std::string, std::string> files = test::DirectoryBytes(t.root + "/DB");
+    // As the main menu runs it: under the database's change lock.
+    bool locked = false;
+    {
+      DatabaseChange change(*t.dos, "C:\\DB\\ARCHIV");
+      JournalHolder holder;
+      locked = change.Lock({}, holder) == DatabaseChange::LockResult::kTaken;
+      if (locked) RenameDialogue(t.Scr(), *t.system, change);
+    }
+    std::map<std::string, std::string> files = test::DirectoryBytes(t.root + "/DB");
     if (n == 0) {
       operations = t.faults->Count();
       ASSERT_EQ(files, after);
@@ -69,13 +77,22 @@ TEST(RenameFaultSweep, EveryFailedOperationKeepsOneWholeDatabase) {
       EXPECT_EQ(n, operations + 1);
       break;
     }
-    SCOPED_TRACE("failed: " + t.faults->StruckOperation());
+    const std::string failed = t.faults->StruckOperation();
+    SCOPED_TRACE("failed: " + failed);
     t.faults->Clear();
+    // A journal whose delete failed stays for the next start, which finds
+    // nothing left to do in it.
+    if (failed.rfind("delete ", 0) == 0) {
+      const std::string name = failed.substr(failed.find_last_of(" \\") + 1);
+      if (name.size() > 4 && name.substr(name.size() - 4) == ".$JR") files.erase(name);
+    }
     if (files == after) {
       EXPECT_EQ(test::Violations(*t.dos, "C:\\DB\\NEU"), "");
     } else {
       EXPECT_EQ(files, before);
-      EXPECT_NE(t.screen.Row(23).find(kept), std::string::npos) << t.screen.Row(23);
+      if (locked) {
+        EXPECT_NE(t.screen.Row(23).find(kept), std::string::npos) << t.screen.Row(23);
+      }
     }
     if (HasFailure()) break;
   }

@@ -38,8 +38,11 @@ std::set<std::string> SetOf(const std::string& base, bool withNotice = true) {
 // Runs the dialogue; true when it finished (false: it waits for a key).
 bool Dialogue(TestSystem& t, const std::string& database) {
   DrawMainFrame(t.Scr());
+  DatabaseChange change(*t.dos, database);
+  JournalHolder holder;
+  EXPECT_EQ(change.Lock({}, holder), DatabaseChange::LockResult::kTaken);
   try {
-    RenameDialogue(t.Scr(), *t.system, database);
+    RenameDialogue(t.Scr(), *t.system, change);
     return true;
   } catch (const platform::ScriptExhausted&) {
     return false;
@@ -112,12 +115,23 @@ TEST(Rename, DialogueShowsTitleHintAndTheOldName) {
   EXPECT_EQ(t.Scr().AttributeAt(23, 48), kColourScheme.input);
 }
 
-TEST(Rename, AFailedRenamePutsBackTheFilesAlreadyMoved) {
-  // A stray NEU.$WX (no database: no NEU.$DC) blocks the fourth rename.
+// The change lock of a database, as the main menu takes it.
+struct Locked {
+  Locked(Dos& dos, const std::string& database) : change(dos, database) {
+    JournalHolder holder;
+    EXPECT_EQ(change.Lock({}, holder), DatabaseChange::LockResult::kTaken);
+  }
+  DatabaseChange change;
+};
+
+TEST(Rename, AStrayFileOfTheNewNameKeepsEveryName) {
+  // A stray NEU.$WX (no database: no NEU.$DC) would take the fourth rename.
   TestSystem t("");
   MakeDatabase(t, "BRIEFE");
   t.Touch("DB/NEU.$WX", "fremd");
-  EXPECT_EQ(RenameDatabaseFiles(*t.dos, "C:\\DB\\BRIEFE", "NEU"), RenameOutcome::kFailed);
+  Locked locked(*t.dos, "C:\\DB\\BRIEFE");
+  EXPECT_EQ(RenameDatabaseFiles(locked.change, "NEU"), RenameOutcome::kNameTaken);
+  locked.change.Unlock();
   std::set<std::string> expected = SetOf("BRIEFE");
   expected.insert("NEU.$WX");
   EXPECT_EQ(FilesIn(t, "DB"), expected);
@@ -129,7 +143,9 @@ TEST(Rename, StaysInTheDatabasesDirectory) {
   TestSystem t("");
   MakeDatabase(t, "BRIEFE");
   t.system->databaseDir = "C:\\ANDERS";
-  EXPECT_EQ(RenameDatabaseFiles(*t.dos, "C:\\DB\\BRIEFE", "NEU"), RenameOutcome::kRenamed);
+  Locked locked(*t.dos, "C:\\DB\\BRIEFE");
+  EXPECT_EQ(RenameDatabaseFiles(locked.change, "NEU"), RenameOutcome::kRenamed);
+  locked.change.Unlock();
   EXPECT_EQ(FilesIn(t, "DB"), SetOf("NEU"));
   EXPECT_EQ(RenamedDatabase("C:\\DB\\BRIEFE", "NEU"), "C:\\DB\\NEU");
   EXPECT_EQ(RenamedDatabase("C:BRIEFE", "NEU"), "C:NEU");

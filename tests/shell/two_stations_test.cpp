@@ -24,7 +24,7 @@ struct Network {
     fs::create_directories(work);
     WriteStandardPrt(work);
     for (const char* extension : {"$DN", "$DC", "$TX"}) std::ofstream(work + "/ARCHIV." + extension) << "";
-    std::ofstream(work + "/ARCHIV.$MX", std::ios::binary) << std::string{'\x8A', 0, 0, 0, 0, 0};
+    std::ofstream(work + "/ARCHIV.$MX", std::ios::binary) << std::string{'\x8A', 0, 0, 0, 0, 0, '\xFF', '\xFF', 0, 0, 0, 0};
   }
   ProgramOptions Options(const std::string& keys, const std::string& user) const {
     ProgramOptions o;

@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/dos_codes.h"
+
 namespace bvx::test {
 
 namespace {
 
 constexpr const char* kOpNames[kFileOpKinds] = {
-    "create", "open",   "close",  "read",    "write",      "seek",      "truncate", "sync",
-    "get file time", "set file time", "delete", "rename", "replace", "find first", "find next", "any",
+    "create", "open",   "close",  "read",    "write",      "seek",      "truncate", "sync", "sync directory",
+    "get file time", "set file time", "delete", "rename", "replace", "find first", "find next", "change", "any",
 };
 
 std::string SameDirectoryForm(const std::string& path) {
@@ -31,6 +33,14 @@ uint64_t BytesIn(const std::string& dir) {
 
 }  // namespace
 
+bool Changes(FileOp op) {
+  switch (op) {
+    case FileOp::kCreate: case FileOp::kWrite: case FileOp::kTruncate: case FileOp::kSetFileTime:
+    case FileOp::kDelete: case FileOp::kRename: case FileOp::kReplace: return true;
+    default: return false;
+  }
+}
+
 const char* FileOpName(FileOp op) { return kOpNames[static_cast<size_t>(op)]; }
 
 void FaultFileSystem::FailAt(FileOp op, uint64_t n, int dosCode) {
@@ -47,7 +57,19 @@ void FaultFileSystem::ShortWriteAt(uint64_t n, uint32_t keep) {
 
 void FaultFileSystem::CrashAt(FileOp op, uint64_t n) { crash_ = Trigger{op, Count(op) + n}; }
 
+void FaultFileSystem::PowerCutAt(FileOp op, uint64_t n, const std::string& hostDir) {
+  powerCut_ = Trigger{op, Count(op) + n};
+  durable_.emplace(hostDir);
+}
+
 void FaultFileSystem::LimitFileSize(uint64_t bytes) { fileLimit_ = bytes; }
+
+void FaultFileSystem::FailLaterReadsOf(std::string pathEnd, uint32_t offset, int dosCode) {
+  unreadablePathEnd_ = std::move(pathEnd);
+  unreadableFrom_ = offset;
+  unreadableCode_ = dosCode;
+  unreadableReadOnce_ = false;
+}
 
 void FaultFileSystem::LimitDiskSpace(std::string hostDir, uint64_t bytes) {
   spaceDir_ = SameDirectoryForm(hostDir);
@@ -58,14 +80,19 @@ void FaultFileSystem::Clear() {
   fail_.reset();
   shortWrite_.reset();
   crash_.reset();
+  powerCut_.reset();
+  durable_.reset();
   struckOperation_.clear();
   fileLimit_.reset();
+  unreadablePathEnd_.clear();
   spaceDir_.clear();
   struck_ = false;
 }
 
 bool FaultFileSystem::Hits(const std::optional<Trigger>& trigger, FileOp op) const {
-  return trigger && (trigger->op == FileOp::kAny || trigger->op == op) && Count(trigger->op) == trigger->at;
+  return trigger &&
+         (trigger->op == FileOp::kAny || trigger->op == op || (trigger->op == FileOp::kChange && Changes(op))) &&
+         Count(trigger->op) == trigger->at;
 }
 
 std::string FaultFileSystem::HandleTarget(int handle) const {
@@ -76,7 +103,12 @@ std::string FaultFileSystem::HandleTarget(int handle) const {
 int FaultFileSystem::Step(FileOp op, std::string_view target) {
   ++counts_[static_cast<size_t>(op)];
   ++counts_[static_cast<size_t>(FileOp::kAny)];
+  if (Changes(op)) ++counts_[static_cast<size_t>(FileOp::kChange)];
   if (Hits(crash_, op)) _exit(kCrashExitCode);
+  if (Hits(powerCut_, op)) {
+    durable_->Cut();
+    _exit(kCrashExitCode);
+  }
   if (Hits(fail_, op)) {
     fail_.reset();
     struck_ = true;
@@ -146,6 +178,15 @@ int FaultFileSystem::Close(int handle) {
 
 int32_t FaultFileSystem::Read(int handle, void* buffer, uint32_t count) {
   if (int r = Step(FileOp::kRead, HandleTarget(handle)); r < 0) return r;
+  const std::string target = HandleTarget(handle);
+  const std::string& end = unreadablePathEnd_;
+  if (!end.empty() && target.size() >= end.size() && target.compare(target.size() - end.size(), end.size(), end) == 0) {
+    const int32_t position = real_.Seek(handle, 0, 1);
+    if (position >= 0 && uint64_t{static_cast<uint32_t>(position)} + count > unreadableFrom_) {
+      if (unreadableReadOnce_) return -unreadableCode_;
+      unreadableReadOnce_ = true;
+    }
+  }
   return real_.Read(handle, buffer, count);
 }
 
@@ -174,7 +215,18 @@ int FaultFileSystem::Truncate(int handle) {
 
 int FaultFileSystem::Sync(int handle) {
   if (int r = Step(FileOp::kSync, HandleTarget(handle)); r < 0) return r;
-  return real_.Sync(handle);
+  const auto file = open_.find(handle);
+  if (file == open_.end()) return -platform::dos_error::kInvalidHandle;
+  if (std::string hostPath; durable_ && real_.ResolvePath(file->second.dosPath, true, hostPath) == 0)
+    durable_->Synced(hostPath);
+  return 0;
+}
+
+int FaultFileSystem::SyncDirectory(std::string_view dosPath) {
+  if (int r = Step(FileOp::kSyncDirectory, dosPath); r < 0) return r;
+  if (std::string hostPath; durable_ && real_.ResolvePath(dosPath, false, hostPath) == 0)
+    durable_->DirectorySynced(hostPath);
+  return 0;
 }
 
 int FaultFileSystem::GetFileTime(int handle, platform::DosDateTime& stamp) {

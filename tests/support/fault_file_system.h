@@ -5,7 +5,9 @@
 // the n-th operation as a crash would, leaving the files exactly as they
 // are on disk. It counts the operations, so a test can first measure how
 // many a run does and then fail each of them in turn. The drive and path
-// queries (HasDrive, ResolvePath, ...) pass through uncounted.
+// queries (HasDrive, ResolvePath, ...) pass through uncounted. Syncs are
+// counted and can fail, but do not wait for the disk: a test stops a
+// process, it does not cut the power, so the files it leaves are the same.
 #pragma once
 
 #include <sys/types.h>
@@ -19,6 +21,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "support/durable_state.h"
 
 namespace bvx::test {
 
@@ -32,6 +35,7 @@ enum class FileOp {
   kSeek,
   kTruncate,
   kSync,
+  kSyncDirectory,
   kGetFileTime,
   kSetFileTime,
   kDelete,
@@ -39,11 +43,16 @@ enum class FileOp {
   kReplace,
   kFindFirst,
   kFindNext,
+  // Every kind that changes the files: create, write, truncate, set file
+  // time, delete, rename, replace. A process stopped before any other
+  // operation leaves the files as one stopped before the next of these.
+  kChange,
   kAny,  // every kind above together
 };
 inline constexpr size_t kFileOpKinds = static_cast<size_t>(FileOp::kAny) + 1;
 
 const char* FileOpName(FileOp op);  // "write", "any", ...
+bool Changes(FileOp op);            // one of the kinds kChange counts
 
 // The exit code of a process that CrashAt ended.
 inline constexpr int kCrashExitCode = 86;
@@ -68,6 +77,15 @@ class FaultFileSystem final : public platform::FileSystem {
   // _exit(kCrashExitCode) before it runs: no destructor, no clean-up, the
   // files stay as they are. Use it in a child process (RunInChild).
   void CrashAt(FileOp op, uint64_t n);
+  // As CrashAt, but the process ends as in a power cut: the files in
+  // `hostDir` lose what was not synced (support/durable_state.h), counted
+  // from now, when everything there is taken as on the medium.
+  void PowerCutAt(FileOp op, uint64_t n, const std::string& hostDir);
+  // Reads of a file opened by a DOS path ending in `pathEnd` that reach
+  // beyond `offset` fail with `dosCode` from the second such read on: a part
+  // of the disk that became unreadable after a reader's checks at open had
+  // read it.
+  void FailLaterReadsOf(std::string pathEnd, uint32_t offset, int dosCode);
   // No file grows beyond `bytes` through a write: one across the limit
   // stores the part below it and returns that short count.
   void LimitFileSize(uint64_t bytes);
@@ -92,6 +110,7 @@ class FaultFileSystem final : public platform::FileSystem {
   int32_t Seek(int handle, int32_t offset, int origin) override;
   int Truncate(int handle) override;
   int Sync(int handle) override;
+  int SyncDirectory(std::string_view dosPath) override;
   int GetFileTime(int handle, platform::DosDateTime& stamp) override;
   int SetFileTime(int handle, platform::DosDateTime stamp) override;
   int Delete(std::string_view dosPath) override;
@@ -134,7 +153,13 @@ class FaultFileSystem final : public platform::FileSystem {
   std::optional<Trigger> shortWrite_;
   uint32_t shortKeep_ = 0;
   std::optional<Trigger> crash_;
+  std::optional<Trigger> powerCut_;
+  std::optional<DurableState> durable_;
   std::optional<uint64_t> fileLimit_;
+  std::string unreadablePathEnd_;
+  uint32_t unreadableFrom_ = 0;
+  int unreadableCode_ = 0;
+  bool unreadableReadOnce_ = false;
   std::string spaceDir_;
   uint64_t spaceLimit_ = 0;
   struct OpenFile {

@@ -187,5 +187,40 @@ TEST_F(FaultFileSystemTest, ACrashLeavesTheFilesAsTheyAre) {
   EXPECT_EQ(clean.exitCode, 0);
 }
 
+TEST_F(FaultFileSystemTest, APowerCutLosesWhatWasNotSynced) {
+  std::ofstream(root_ + "/ALT.DAT") << "alt";
+  std::ofstream(root_ + "/WEG.DAT") << "weg";
+  const ChildEnd end = RunInChild([&] {
+    faults_.PowerCutAt(FileOp::kFindFirst, 1, root_);
+    // Appended and synced, then appended again: the synced part stays.
+    int h = dos_.Open("C:\\ALT.DAT", kOpenReadWrite);
+    dos_.Seek(h, 0, kSeekEnd);
+    dos_.Write(h, "+eins", 5);
+    dos_.Sync(h);
+    dos_.Write(h, "+zwei", 5);
+    dos_.Close(h);
+    // Written and synced, its name synced: it stays.
+    h = dos_.Create("C:\\NEU.DAT");
+    dos_.Write(h, "neu", 3);
+    dos_.Sync(h);
+    dos_.Close(h);
+    dos_.SyncDirectory("C:\\NEU.DAT");
+    // Written and synced, but its name is not: gone. Deleted without a
+    // directory sync: back.
+    h = dos_.Create("C:\\SPAET.DAT");
+    dos_.Write(h, "spaet", 5);
+    dos_.Sync(h);
+    dos_.Close(h);
+    dos_.Delete("C:\\WEG.DAT");
+    FindBlock block;
+    dos_.FindFirst("C:\\*.*", 0, block);
+  });
+  EXPECT_TRUE(end.crashed);
+  EXPECT_EQ(Bytes("ALT.DAT"), "alt+eins");
+  EXPECT_EQ(Bytes("NEU.DAT"), "neu");
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/SPAET.DAT"));
+  EXPECT_EQ(Bytes("WEG.DAT"), "weg");
+}
+
 }  // namespace
 }  // namespace bvx::test

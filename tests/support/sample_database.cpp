@@ -78,10 +78,13 @@ Status BuildSampleDatabase(Dos& dos, const std::string& base, const std::vector<
   dos.Close(wb);
   if (!s.ok()) return s;
   DatabaseHeader header;
-  if (s = BuildPrefixTable(dos, base, longest, 0, {}, header); !s.ok()) return s;
+  if (s = BuildPrefixTable(dos, PrefixTableFiles::Of(base), longest, 0, {}, header); !s.ok()) return s;
   const WorkMemory memory{workMemory.data(), static_cast<int32_t>(workMemory.size())};
-  if (s = BuildOrderFile(dos, memory, base, OrderKind::kTitle, {}); !s.ok()) return s;
-  return BuildOrderFile(dos, memory, base, OrderKind::kName, {});
+  const std::string catalog = DatabaseFileName(base, DbFile::kCatalog);
+  if (s = BuildOrderFile(dos, memory, catalog, DatabaseFileName(base, DbFile::kTitleOrder), OrderKind::kTitle, {});
+      !s.ok())
+    return s;
+  return BuildOrderFile(dos, memory, catalog, DatabaseFileName(base, DbFile::kNameOrder), OrderKind::kName, {});
 }
 
 }  // namespace bvx::test

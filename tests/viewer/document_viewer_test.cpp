@@ -460,10 +460,16 @@ TEST(DocumentViewer, HeadingWithTheNameField) {
   EXPECT_EQ(v.run.Text(3, 1, static_cast<int>(heading.size())), heading);
 }
 
+// The line records themselves damaged (their lengths are not checked at
+// open, only the stretches and the line index).
 TEST(DocumentViewer, DamagedTextStoreShowsEmptyLines) {
   ViewerRun v("zeile{ENTER}{ENTER}{DOWN}{END}{F3}{F5}{CTRL-ENTER}10{ENTER}",
               {Numbered("ZEHN.TXT", 10)}, [](const std::string& root) {
-                std::filesystem::resize_file(std::filesystem::path(root) / "TEST.$TX", 20);
+                const std::filesystem::path tx = std::filesystem::path(root) / "TEST.$TX";
+                const auto size = std::filesystem::file_size(tx);
+                std::fstream text(tx, std::ios::in | std::ios::out | std::ios::binary);
+                text.seekp(9);  // from the second line record on
+                text << std::string(size - 9, '\xFF');
               });
   EXPECT_EQ(v.Row(0), "");
   EXPECT_EQ(v.Counter(), CounterText(10, 10));
@@ -471,20 +477,19 @@ TEST(DocumentViewer, DamagedTextStoreShowsEmptyLines) {
 }
 
 // A damaged line count in the catalog (no document of the text store can
-// hold it): no line can be read, so a hit search fails at once instead of
-// walking millions of empty lines.
-TEST(DocumentViewer, HitSearchInAnUnreadableDocumentFailsAtOnce) {
-  const auto start = std::chrono::steady_clock::now();
-  ViewerRun v("zeile{ENTER}{ENTER}{F3}{END}{F4}", {Numbered("ZEHN.TXT", 10)}, [](const std::string& root) {
-    std::fstream dc(std::filesystem::path(root) / "TEST.$DC", std::ios::in | std::ios::out | std::ios::binary);
-    dc.seekp(2);
-    dc.write("\x00\x2D\x31\x01", 4);  // 20 000 000 lines
-  });
-  EXPECT_EQ(v.run.Tones("error"), 2);
-  EXPECT_EQ(v.run.MarkerRow(), 15);
-  EXPECT_EQ(v.run.Text(24, 20, 12), "3 Vor 4 Rück");
-  EXPECT_EQ(v.Attribute(24, 22), kHelp);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+// hold it) never reaches the viewer, where a hit search would walk
+// millions of empty lines: the query refuses the database at open.
+TEST(DocumentViewer, ALineCountNoStretchCanHoldIsRefusedAtOpen) {
+  test::QueryRun run("", {});
+  std::vector<uint8_t> memory(64000);
+  ASSERT_TRUE(test::BuildSampleDatabase(*run.system.dos, "C:\\TEST", {Numbered("ZEHN.TXT", 10)}, memory).ok());
+  std::fstream dc(std::filesystem::path(run.system.root) / "TEST.$DC", std::ios::in | std::ios::out | std::ios::binary);
+  dc.seekp(2);
+  dc.write("\x00\x2D\x31\x01", 4);  // 20 000 000 lines
+  dc.close();
+  EXPECT_FALSE(run.Run());  // waits for the key after the message
+  EXPECT_EQ(run.Trimmed(20, 2), "Die Textdatenbank ist beschädigt (Datei TEST.$DC)");
+  EXPECT_EQ(run.Trimmed(21, 2), "Taste drücken ...");
 }
 
 }  // namespace

@@ -235,9 +235,11 @@ TEST(ReferenceSearch, AWordWhoseDocumentsCannotBeShown) {
     run.system.system->work.size = 3 * (7 + 100) + prefixBytes + 20;
   };
   const auto shortReferences = [](test::QueryRun& run) {
-    // «zaun» is the last word, so its list is the end of the file.
+    // «zaun» is the last word, so its list is the end of the file, which
+    // becomes unreadable after the query's checks at open read it.
     const std::string path = run.system.root + "/TEST.$WB";
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 2);
+    run.system.faults->FailLaterReadsOf("TEST.$WB", static_cast<uint32_t>(std::filesystem::file_size(path) - 2),
+                                        kDosNotReady);
   };
   const Case cases[] = {
       {"the list does not fit the hit area", "{ENTER}{F6}{RIGHT}{RIGHT}{ENTER}", smallMemory,

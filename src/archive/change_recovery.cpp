@@ -1,0 +1,80 @@
+#include "archive/change_recovery.h"
+
+#include <array>
+#include <set>
+#include <string>
+
+#include "archive/change_steps.h"
+#include "archive/journal_file.h"
+#include "archive/journal_format.h"
+#include "archive/legacy_leftovers.h"
+#include "dos/dos.h"
+#include "dos/dos_file_lock.h"
+
+namespace bvx {
+namespace {
+
+// The name stems in `prefix` with a file matching `extensionPattern`
+// whose extension `wanted` accepts.
+template <typename Accept>
+void CollectStems(Dos& dos, std::string_view prefix, std::string_view extensionPattern, Accept wanted,
+                  std::set<std::string>& stems) {
+  FindBlock block;
+  const std::string pattern = std::string(prefix) + "*." + std::string(extensionPattern);
+  for (int found = dos.FindFirst(pattern, 0, block); found == 0; found = dos.FindNext(block)) {
+    const std::string name = block.Name();
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0 || !wanted(std::string_view(name).substr(dot + 1))) continue;
+    stems.insert(name.substr(0, dot));
+  }
+}
+
+// Settles the journal of `base` when nobody holds it, and deletes it.
+void RecoverJournal(Dos& dos, const std::string& base) {
+  DosFileLock lock;
+  if (lock.Take(dos, JournalFileName(base), DosFileLock::Mode::kExclusive, false, false) !=
+      DosFileLock::Result::kTaken)
+    return;
+  JournalContents contents;
+  if (ReadJournal(dos, base, contents) != JournalState::kRead) return;
+  if (!SettleJournal(dos, base, contents).ok()) return;
+  dos.Delete(JournalFileName(base));
+}
+
+void FoldWithoutJournal(Dos& dos, const std::string& base) {
+  DosFileLock lock;
+  if (lock.Take(dos, JournalFileName(base), DosFileLock::Mode::kExclusive, true, false) !=
+      DosFileLock::Result::kTaken)
+    return;
+  JournalContents contents;
+  // A journal that appeared meanwhile is settled first.
+  if (ReadJournal(dos, base, contents) != JournalState::kRead || !SettleJournal(dos, base, contents).ok()) return;
+  FoldLeftovers(dos, base);
+  dos.Delete(JournalFileName(base));
+}
+
+}  // namespace
+
+Status SettleJournal(Dos& dos, std::string_view base, const JournalContents& contents) {
+  if (contents.renameTo.empty() && !contents.plan) return Status::Ok();
+  if (contents.plan && !contents.committed) return UndoChange(dos, base, *contents.plan);
+  // Readers must not open the files while they take their new names.
+  DosFileLock installing;
+  installing.TakeDirectoryOf(dos, JournalFileName(base), DosFileLock::Mode::kExclusive, true);
+  return contents.plan ? CompleteChange(dos, base, *contents.plan) : CompleteRename(dos, base, contents.renameTo);
+}
+
+void RecoverDirectory(Dos& dos, std::string_view prefix) {
+  std::set<std::string> journals;
+  CollectStems(dos, prefix, journal::kExtension, [](std::string_view) { return true; }, journals);
+  for (const std::string& stem : journals) RecoverJournal(dos, std::string(prefix) + stem);
+
+  std::set<std::string> leftovers;
+  for (const std::string_view pattern : {"$$?", "~D?", "$N?", "$O?", "#??"})
+    CollectStems(dos, prefix, pattern, IsLeftoverExtension, leftovers);
+  for (const std::string& stem : leftovers) FoldWithoutJournal(dos, std::string(prefix) + stem);
+}
+
+void RecoverDatabaseDirectory(Dos& dos, std::string_view base) { RecoverDirectory(dos, DirectoryPrefix(base)); }
+
+}  // namespace bvx

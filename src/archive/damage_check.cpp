@@ -1,0 +1,228 @@
+#include "archive/damage_check.h"
+
+#include <string>
+#include <vector>
+
+#include "archive/catalog_record.h"
+#include "archive/database_header.h"
+#include "archive/document_kind.h"
+#include "archive/file_stream.h"
+#include "archive/line_index.h"
+#include "archive/line_record.h"
+#include "archive/prefix_table.h"
+#include "archive/sort_key.h"
+#include "archive/word_record.h"
+#include "dos/byte_order.h"
+#include "platform/cp437.h"
+
+namespace bvx {
+namespace {
+
+// Every document has a source file name, and a type word of the kinds
+// and line codings a reader knows.
+bool KnownTypeWord(uint16_t typeWord) {
+  if (typeWord > 0xFF || (typeWord & kKindMask) > kKindDbase) return false;
+  return (typeWord & kKindMask) == kKindTarvo || (typeWord & (kSixBitFlag | kPackedFlag)) != 0;
+}
+
+constexpr uint32_t kOldRecordExtra = 9;
+
+class DamageCheck {
+ public:
+  DamageCheck(Dos& dos, const OpenDatabaseFiles& files) : dos_(dos), files_(files) {}
+
+  DamageFinding Run() {
+    if (Open(DbFile::kCatalog) && !CheckCatalog()) return finding_;
+    for (const DbFile order : {DbFile::kTitleOrder, DbFile::kNameOrder})
+      if (Open(order) && Open(DbFile::kCatalog) && !CheckOrderFile(order)) return finding_;
+    if (Open(DbFile::kPrefixTable) && CheckPrefixTable() && Open(DbFile::kWordRecords)) CheckWordRecords();
+    return finding_;
+  }
+
+ private:
+  bool Open(DbFile f) const { return files_.Handle(f) >= 0; }
+  uint32_t Length(DbFile f) const { return files_.Length(f); }
+  bool Damaged(DbFile f) {
+    finding_ = {true, f};
+    return false;
+  }
+  // Reads exactly `n` bytes at `offset` through `reader`, inside the trusted length.
+  bool ReadAt(FileReader& reader, DbFile f, uint32_t offset, void* data, uint32_t n) {
+    if (offset > Length(f) || n > Length(f) - offset) return false;
+    reader.Seek(offset);
+    return reader.Read(data, n) == n;
+  }
+  bool ReadWhole(DbFile f, std::vector<uint8_t>& bytes) {
+    bytes.resize(Length(f));
+    if (bytes.empty()) return true;
+    FileReader reader(dos_, files_.Handle(f));
+    return reader.Read(bytes.data(), bytes.size()) == bytes.size();
+  }
+
+  bool CheckCatalog() {
+    const uint32_t size = Length(DbFile::kCatalog);
+    if (size % kCatalogRecordSize != 0 || size / kCatalogRecordSize > kMaxDocuments) return Damaged(DbFile::kCatalog);
+    documents_ = size / kCatalogRecordSize;
+    const bool haveText = Open(DbFile::kTextStore);
+    const bool haveIndex = Open(DbFile::kLineIndex);
+    if (haveIndex && Length(DbFile::kLineIndex) % kLineIndexEntrySize != 0) return Damaged(DbFile::kLineIndex);
+    // Read through a buffer, not whole: a damaged line index may be of any size.
+    FileReader index(dos_, haveIndex ? files_.Handle(DbFile::kLineIndex) : -1);
+    std::vector<uint8_t> catalog;
+    if (!ReadWhole(DbFile::kCatalog, catalog)) return Damaged(DbFile::kCatalog);
+    for (uint32_t d = 0; d < documents_; ++d) {
+      const CatalogRecord r = DecodeCatalogRecord(&catalog[size_t{d} * kCatalogRecordSize]);
+      titleKeys_.push_back(SortKey(r.title, kTitleKeyLength));
+      nameKeys_.push_back(SortKey(r.fileName, kNameKeyLength));
+      const uint64_t end = uint64_t{r.dataOffset} + r.stretchLength;
+      if (r.headerLength < 0 || r.indexEntries < 0 ||
+          r.firstLineOffset != uint64_t{r.dataOffset} + static_cast<uint16_t>(r.headerLength) ||
+          r.firstLineOffset > end || r.lineCount > (end - r.firstLineOffset) / kLineHeaderSize ||
+          static_cast<uint32_t>(r.indexEntries) != IndexEntriesFor(r.lineCount) || r.indexOffset % kLineIndexEntrySize ||
+          !KnownTypeWord(r.typeWord) || r.fileName.empty())
+        return Damaged(DbFile::kCatalog);
+      if (haveText && end > Length(DbFile::kTextStore)) return Damaged(DbFile::kTextStore);
+      if (!haveIndex) continue;
+      const uint64_t indexEnd = uint64_t{r.indexOffset} + uint64_t{kLineIndexEntrySize} * r.indexEntries;
+      if (indexEnd > Length(DbFile::kLineIndex)) return Damaged(DbFile::kLineIndex);
+      index.Seek(r.indexOffset);
+      for (int16_t k = 0; k < r.indexEntries; ++k) {
+        uint8_t bytes[kLineIndexEntrySize];
+        if (index.Read(bytes, sizeof bytes) != sizeof bytes) return Damaged(DbFile::kLineIndex);
+        const uint32_t entry = GetLe32(bytes);
+        if ((k == 0 && entry != r.firstLineOffset) || entry < r.firstLineOffset || entry >= end)
+          return Damaged(DbFile::kLineIndex);
+      }
+    }
+    return true;
+  }
+
+  bool CheckOrderFile(DbFile order) {
+    std::vector<uint8_t> bytes;
+    if (Length(order) != 2 * documents_ || !ReadWhole(order, bytes)) return Damaged(order);
+    // Every document once, in the order of its key.
+    const std::vector<std::string>& keys = order == DbFile::kTitleOrder ? titleKeys_ : nameKeys_;
+    std::vector<bool> seen(documents_, false);
+    for (uint32_t i = 0; i < documents_; ++i) {
+      const uint16_t number = GetLe16(&bytes[2 * size_t{i}]);
+      if (number >= documents_ || seen[number]) return Damaged(order);
+      if (i > 0 && keys[GetLe16(&bytes[2 * size_t{i - 1}])] > keys[number]) return Damaged(order);
+      seen[number] = true;
+    }
+    return true;
+  }
+
+  // False (and no damage) for a table in the predecessor's format.
+  bool CheckPrefixTable() {
+    const uint32_t size = Length(DbFile::kPrefixTable);
+    std::vector<uint8_t> bytes;
+    if (size == 0 || size > kMaxPrefixTableBytes || !ReadWhole(DbFile::kPrefixTable, bytes))
+      return Damaged(DbFile::kPrefixTable);
+    if ((bytes[0] & kCurrentFormatBit) == 0) {
+      CheckPredecessorFormat(bytes[0]);
+      return false;
+    }
+    if (size < kDatabaseHeaderSize) return Damaged(DbFile::kPrefixTable);
+    header_ = DecodeDatabaseHeader(bytes.data());
+    const uint32_t entries = (size - kDatabaseHeaderSize) / kPrefixEntrySize;
+    if ((size - kDatabaseHeaderSize) % kPrefixEntrySize != 0 || entries == 0)
+      return Damaged(DbFile::kPrefixTable);
+    for (uint32_t k = 0; k < entries; ++k) {
+      const PrefixEntry e = DecodePrefixEntry(&bytes[kDatabaseHeaderSize + size_t{k} * kPrefixEntrySize]);
+      if (!prefixes_.empty()) {
+        const PrefixEntry& p = prefixes_.back();
+        const bool ascending = p.first != e.first ? p.first < e.first : p.second < e.second;
+        if (!ascending || e.number <= p.number) return Damaged(DbFile::kPrefixTable);
+      } else if (e.number != 0) {
+        return Damaged(DbFile::kPrefixTable);
+      }
+      prefixes_.push_back(e);
+    }
+    const PrefixEntry& last = prefixes_.back();
+    if (last.first != kPrefixEndByte || last.second != kPrefixEndByte || last.number != header_.wordCount)
+      return Damaged(DbFile::kPrefixTable);
+    return true;
+  }
+
+  // The predecessor's format stores its word record length in byte 0, at
+  // least 9 more than a word: a header with less (a zeroed table, another
+  // file in its place) is damage rather than an old database.
+  void CheckPredecessorFormat(uint8_t byte0) {
+    if ((byte0 & kMaxWordLengthMask) < kOldRecordExtra + 1) Damaged(DbFile::kPrefixTable);
+  }
+
+  bool CheckWordRecords() {
+    const uint32_t words = header_.wordCount;
+    if (Length(DbFile::kWordRecords) != uint64_t{words} * kWordRecordSize) return Damaged(DbFile::kWordRecords);
+    const bool haveTexts = Open(DbFile::kWordTexts);
+    const bool haveReferences = Open(DbFile::kReferences);
+    if (haveReferences && Length(DbFile::kReferences) % 2 != 0) return Damaged(DbFile::kReferences);
+    FileReader records(dos_, files_.Handle(DbFile::kWordRecords));
+    FileReader texts(dos_, haveTexts ? files_.Handle(DbFile::kWordTexts) : -1);
+    FileReader lists(dos_, haveReferences ? files_.Handle(DbFile::kReferences) : -1);
+    size_t block = 0;
+    std::string previous, text;
+    for (uint32_t n = 0; n < words; ++n) {
+      uint8_t bytes[kWordRecordSize];
+      if (records.Read(bytes, kWordRecordSize) != kWordRecordSize) return Damaged(DbFile::kWordRecords);
+      const WordRecord r = DecodeWordRecord(bytes);
+      if (r.length == 0 || r.length > kMaxWordLength || r.referenceCount == 0) return Damaged(DbFile::kWordRecords);
+      while (block + 1 < prefixes_.size() && prefixes_[block + 1].number <= n) ++block;
+      if (haveTexts && !WordTextFits(texts, r, prefixes_[block], previous, text)) return Damaged(DbFile::kWordTexts);
+      if (haveReferences && !ListFits(lists, r)) return Damaged(DbFile::kReferences);
+      previous.swap(text);
+    }
+    return true;
+  }
+
+  // The word's text lies in the word texts, starts with the two bytes its
+  // prefix block says, and sorts after the word before it.
+  bool WordTextFits(FileReader& texts, const WordRecord& r, const PrefixEntry& block, const std::string& previous,
+                    std::string& text) {
+    text.resize(r.length);
+    if (!ReadAt(texts, DbFile::kWordTexts, r.textOffset, text.data(), r.length)) return false;
+    const auto first = static_cast<uint8_t>(text[0]);
+    const auto second = r.length >= 2 ? static_cast<uint8_t>(text[1]) : uint8_t{0};
+    return first == block.first && second == block.second && (previous.empty() || CompareWords(previous, text) < 0);
+  }
+
+  // The word's reference list lies in the reference file, ascends strictly
+  // and names documents of the catalog.
+  bool ListFits(FileReader& lists, const WordRecord& r) {
+    if (uint64_t{r.referenceOffset} + 2 * uint64_t{r.referenceCount} > Length(DbFile::kReferences)) return false;
+    lists.Seek(r.referenceOffset);
+    uint32_t last = 0;
+    for (uint16_t k = 0; k < r.referenceCount; ++k) {
+      uint8_t bytes[2];
+      if (lists.Read(bytes, 2) != 2) return false;
+      const uint16_t number = GetLe16(bytes);
+      if ((k > 0 && number <= last) || (Open(DbFile::kCatalog) && number >= documents_)) return false;
+      last = number;
+    }
+    return true;
+  }
+
+  Dos& dos_;
+  const OpenDatabaseFiles& files_;
+  DamageFinding finding_;
+  uint32_t documents_ = 0;
+  std::vector<std::string> titleKeys_, nameKeys_;  // by document number
+  DatabaseHeader header_;
+  std::vector<PrefixEntry> prefixes_;
+};
+
+}  // namespace
+
+DamageFinding FindDamage(Dos& dos, const OpenDatabaseFiles& files) { return DamageCheck(dos, files).Run(); }
+
+std::string DamagedFileText(std::string_view base, DbFile file) {
+  const size_t cut = base.find_last_of(":\\/");
+  const std::string_view name = cut == std::string_view::npos ? base : base.substr(cut + 1);
+  return "(Datei " + std::string(name) + "." + std::string(Extension(file)) + ")";
+}
+
+std::string DamageMessage(std::string_view base, DbFile file) {
+  return platform::Cp437(kDamagedText) + " " + DamagedFileText(base, file);
+}
+
+}  // namespace bvx
