@@ -139,17 +139,18 @@ TEST_F(RemoveTextsTest, EveryDocumentRemovedDeletesTheDatabaseAndEndsTheFunction
 }
 
 // Names a catalog must not be trusted with, the printer description and
-// the files of the database (also its new files during the removal): the
-// save is refused and the document stays; the others go.
+// the files of the database (also its journal and the staged files of the
+// removal): the save is refused and the document stays; the others go.
 TEST_F(RemoveTextsTest, ARefusedSaveKeepsTheDocument) {
-  const std::vector<std::string> names = {"..\\X.TXT", "STANDARD.PRT", "ARCHIV.$TX", "archiv.#dc", "GUT.TXT"};
+  const std::vector<std::string> names = {"..\\X.TXT",  "STANDARD.PRT", "ARCHIV.$TX",
+                                          "archiv.#dc", "ARCHIV.$JR",   "GUT.TXT"};
   std::vector<test::SampleDocument> documents;
   for (const auto& name : names) documents.push_back({name, name, 0x00C0, {"Text von " + name + "\r\n"}});
   Build(documents);
   for (uint32_t i = 0; i < names.size(); ++i) Rename(i, names[i]);
   sys.Touch("STANDARD.PRT", "Drucker");
   const test::ScreenRun run =
-      Remove("{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{ESC}jjjjj{DUMP}j{ENTER}{ESC}");
+      Remove("{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{ESC}jjjjjj{DUMP}j{ENTER}{ESC}");
   ASSERT_FALSE(run.waiting);
   ASSERT_EQ(run.dumps.size(), 1u);
   const std::vector<std::string> expected = {
@@ -157,12 +158,13 @@ TEST_F(RemoveTextsTest, ARefusedSaveKeepsTheDocument) {
       "Dokument 'STANDARD.PRT': die Druckerbeschreibung", "Dokument 'STANDARD.PRT' bleibt in der Textdatenbank.",
       "Dokument 'ARCHIV.$TX': Datei der Textdatenbank",  "Dokument 'ARCHIV.$TX' bleibt in der Textdatenbank.",
       "Dokument 'archiv.#dc': Datei der Textdatenbank",  "Dokument 'archiv.#dc' bleibt in der Textdatenbank.",
+      "Dokument 'ARCHIV.$JR': Datei der Textdatenbank",  "Dokument 'ARCHIV.$JR' bleibt in der Textdatenbank.",
   };
   // Each document's question line comes first (the dump is taken at the
   // question for GUT.TXT).
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(LogRow(run.dumps[0], 5 + static_cast<int>(i + i / 2)), expected[i]) << i;
-  EXPECT_EQ(Names(), (std::vector<std::string>{"..\\X.TXT", "STANDARD.PRT", "ARCHIV.$TX", "archiv.#dc"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"..\\X.TXT", "STANDARD.PRT", "ARCHIV.$TX", "archiv.#dc", "ARCHIV.$JR"}));
   EXPECT_EQ(ReadHostFile(sys.root + "/GUT.TXT"), "Text von GUT.TXT\r\n");
   EXPECT_EQ(ReadHostFile(sys.root + "/STANDARD.PRT"), "Drucker");
   EXPECT_EQ(test::Violations(*sys.dos, kBase), "");
