@@ -49,9 +49,9 @@ std::string RemovalFailure(const Status& status, std::string_view database, DbFi
   switch (status.code()) {
     case StatusCode::kDamaged: return DamageMessage(database, damaged);
     case StatusCode::kNoRoom: {
+      const std::string format = Cp437("Zu wenig Platz auf dem Laufwerk der Textdatenbank (%lld Bytes nötig)!");
       char text[96];
-      std::snprintf(text, sizeof text, Cp437("Zu wenig Platz auf dem Laufwerk der Textdatenbank (%lld Bytes nötig)!").c_str(),
-                    static_cast<long long>(needed));
+      std::snprintf(text, sizeof text, format.c_str(), static_cast<long long>(needed));
       return text;
     }
     case StatusCode::kOpenFailed: return Cp437("Dateien der Textdatenbank nicht zu öffnen oder anzulegen!");

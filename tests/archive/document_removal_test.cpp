@@ -91,7 +91,9 @@ class RemovalEqualsFreshBuild : public ::testing::TestWithParam<EqualityCase> {
     sys_.MakeDir("VOLL");
     sys_.MakeDir("REST");
   }
-  std::map<std::string, std::string> Files(const std::string& dir) { return test::DirectoryBytes(sys_.root + "/" + dir); }
+  std::map<std::string, std::string> Files(const std::string& dir) {
+    return test::DirectoryBytes(sys_.root + "/" + dir);
+  }
 
   test::TestSystem sys_;
 };

@@ -1,6 +1,7 @@
 // The program stopped at every file operation of adding texts (to a new and
 // to an existing database), of renaming, of removing documents (some, or
-// all of them) and of editing a title, as a crash or a kill would stop it, and cut off by a power cut that loses everything not yet synced; then
+// all of them) and of editing a title, as a crash or a kill would stop it,
+// and cut off by a power cut that loses everything not yet synced; then
 // started again and run once more. After the start the database is byte for
 // byte as before or as after the stopped run, passes the invariant check,
 // is listed (or, a new database before, is not there at all), and no file
