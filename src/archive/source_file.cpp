@@ -9,6 +9,7 @@
 #include "archive/file_replace.h"
 #include "archive/file_stream.h"
 #include "archive/file_set.h"
+#include "archive/journal_codec.h"
 #include "archive/line_coding.h"
 #include "dos/dos.h"
 #include "platform/dos_names.h"
@@ -87,8 +88,11 @@ bool NamesDatabaseFile(Dos& dos, std::string_view directory, std::string_view na
   }
   if (AbsoluteDirectory(dos, directory) != AbsoluteDirectory(dos, baseDirectory)) return false;
   const std::string upperName = platform::DosUpper(name);
-  for (const DbFile file : kRenameOrder)
+  if (upperName == platform::DosUpper(JournalFileName(baseName))) return true;
+  for (const DbFile file : kRenameOrder) {
     if (upperName == platform::DosUpper(DatabaseFileName(baseName, file))) return true;
+    if (upperName == platform::DosUpper(StagedFileName(baseName, file))) return true;
+  }
   return false;
 }
 

@@ -41,7 +41,8 @@ Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const Cata
 bool IsPlainFileName(std::string_view name);
 
 // True when the file `name` in `directory` is one of the ten files of the
-// database `base`: writing it would overwrite what is being read.
+// database `base`, its journal or the staged file of one of them: writing
+// it would overwrite what is being read or changed.
 // Directories are compared in their DOS form, case-insensitively, a path
 // without drive or without leading backslash taken from the current drive
 // and directory ("C:" is the root of C); a drive letter that stands for the

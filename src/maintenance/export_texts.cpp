@@ -90,11 +90,8 @@ bool Export::Choose() {
     const uint16_t key = screen_.ReadKeyIntoLast();
     if (browser.HandleKey(key)) continue;
     if (key::Char(key) == 0x1B) break;
-    if (key::Char(key) == 0x0D && !browser.Empty()) {
-      uint8_t& mark = marks_[static_cast<size_t>(browser.Current())];
-      mark = mark != 0 ? 0 : 1;
-      markedCount_ += mark != 0 ? 1 : -1;
-      browser.RedrawCurrent();
+    if (key::Char(key) == 0x0D) {
+      markedCount_ += ToggleMark(browser, marks_);
     } else if (key == key::kF1) {
       ChooseTarget();
       ShowHint(screen_, hint, screen_.Colours().hint);
