@@ -9,7 +9,9 @@
 #include "cli/export_command.h"
 #include "cli/info_command.h"
 #include "cli/query_command.h"
+#include "cli/remove_command.h"
 #include "cli/show_command.h"
+#include "cli/title_command.h"
 #include "cli/words_command.h"
 #include "platform/cp437.h"
 #include "platform/program_start.h"
@@ -22,9 +24,9 @@ using platform::Cp437;
 
 constexpr std::string_view kProgramName = "BELVOX.EXE";
 
-std::array<const Command*, 7> Commands() {
-  return {&AddCommand(),    &QueryCommand(), &WordsCommand(), &ShowCommand(),
-          &ExportCommand(), &CheckCommand(), &InfoCommand()};
+std::array<const Command*, 9> Commands() {
+  return {&AddCommand(),   &QueryCommand(), &WordsCommand(),  &ShowCommand(), &ExportCommand(),
+          &CheckCommand(), &InfoCommand(),  &RemoveCommand(), &TitleCommand()};
 }
 
 const Command* FindCommand(std::string_view name) {

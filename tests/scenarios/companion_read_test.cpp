@@ -125,7 +125,7 @@ TEST_F(CompanionRead, WrongUseIsOneLineAndStatusTwo) {
 TEST_F(CompanionRead, HelpDescribesTheProgramAndEachCommand) {
   const ProgramRun overview = Companion({"--help"});
   EXPECT_EQ(overview.exitCode, 0);
-  for (const char* command : {"query", "words", "show", "export", "check", "info"}) {
+  for (const char* command : {"add", "query", "words", "show", "export", "check", "info", "remove", "title"}) {
     SCOPED_TRACE(command);
     EXPECT_NE(overview.output.find(std::string("\n  ") + command + " "), std::string::npos);
     const ProgramRun help = Companion({command, "--help"});
