@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
+#include "archive/damage_check.h"
 #include "archive/file_handle.h"
 #include "archive/file_stream.h"
 #include "archive/prefix_table.h"
 #include "archive/source_file.h"
 #include "dos/dos.h"
+#include "platform/cp437.h"
 
 namespace bvx {
 namespace {
@@ -122,8 +125,26 @@ Status RemoveDocuments(Dos& dos, WorkMemory memory, DatabaseChange& change, std:
   if (s.ok()) s = removal.BuildOrderFile(OrderKind::kName, {});
   if (s.ok()) return removal.Commit();
   if (damaged != nullptr) *damaged = removal.damagedFile();
+  summary.roomNeeded = removal.roomNeeded();
   removal.Abandon();
   return s;
+}
+
+std::string RemovalFailureText(const Status& status, std::string_view database, DbFile damaged, int64_t needed) {
+  using platform::Cp437;
+  switch (status.code()) {
+    case StatusCode::kDamaged: return DamageMessage(database, damaged);
+    case StatusCode::kNoRoom: {
+      const std::string format = Cp437("Zu wenig Platz auf dem Laufwerk der Textdatenbank (%lld Bytes nötig)!");
+      char text[96];
+      std::snprintf(text, sizeof text, format.c_str(), static_cast<long long>(needed));
+      return text;
+    }
+    case StatusCode::kOpenFailed: return Cp437("Dateien der Textdatenbank nicht zu öffnen oder anzulegen!");
+    case StatusCode::kReadFailed: return Cp437("Lesefehler in der Textdatenbank!");
+    case StatusCode::kNoMemory: return Cp437("Der Arbeitsspeicher reicht für die Sortierung nicht!");
+    default: return Cp437("Schreibfehler, oder der Plattenplatz reicht nicht!");
+  }
 }
 
 }  // namespace bvx

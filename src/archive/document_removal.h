@@ -105,7 +105,13 @@ struct RemovalSummary {
   uint32_t documentsLeft = 0;
   bool databaseDeleted = false;  // no document was left
   WordCompaction words;
+  int64_t roomNeeded = 0;  // after NoRoom: the bytes the new files need
 };
+
+// The line that tells why a removal failed (code page 437); the database
+// is as it was. `damaged` names the file of a Damaged result, `needed` the
+// room of a NoRoom one.
+std::string RemovalFailureText(const Status& status, std::string_view database, DbFile damaged, int64_t needed);
 
 // Removes the documents `removed` (ascending numbers) from the database
 // of `change` (locked, no open change) without asking anything, saving

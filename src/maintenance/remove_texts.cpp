@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "archive/catalog.h"
-#include "archive/damage_check.h"
 #include "archive/document_removal.h"
 #include "archive/file_set.h"
 #include "archive/source_file.h"
@@ -41,23 +40,6 @@ std::string SaveFailure(const Status& status) {
       return Cp437(status.dosError() == 0 ? "Plattenplatz reicht nicht!" : "Schreibfehler!");
     case StatusCode::kReadFailed: return Cp437("Lesefehler!");
     default: return Cp437("Text beschädigt!");
-  }
-}
-
-// The first log line of a removal that failed; the database is as before.
-std::string RemovalFailure(const Status& status, std::string_view database, DbFile damaged, int64_t needed) {
-  switch (status.code()) {
-    case StatusCode::kDamaged: return DamageMessage(database, damaged);
-    case StatusCode::kNoRoom: {
-      const std::string format = Cp437("Zu wenig Platz auf dem Laufwerk der Textdatenbank (%lld Bytes nötig)!");
-      char text[96];
-      std::snprintf(text, sizeof text, format.c_str(), static_cast<long long>(needed));
-      return text;
-    }
-    case StatusCode::kOpenFailed: return Cp437("Dateien der Textdatenbank nicht zu öffnen oder anzulegen!");
-    case StatusCode::kReadFailed: return Cp437("Lesefehler in der Textdatenbank!");
-    case StatusCode::kNoMemory: return Cp437("Der Arbeitsspeicher reicht für die Sortierung nicht!");
-    default: return Cp437("Schreibfehler, oder der Plattenplatz reicht nicht!");
   }
 }
 
@@ -274,7 +256,7 @@ bool RemoveScreen::CompactIndex(DocumentRemoval& removal) {
 void RemoveScreen::Fail(DocumentRemoval& removal, const Status& status) {
   removal.Abandon();
   if (screen_.Log().column != 2) Log("");
-  Log(RemovalFailure(status, database_, removal.damagedFile(), removal.roomNeeded()));
+  Log(RemovalFailureText(status, database_, removal.damagedFile(), removal.roomNeeded()));
   Log(Cp437("Die Textdatenbank bleibt unverändert, es wurde nichts entfernt."));
   screen_.ErrorTone();
 }
