@@ -49,9 +49,15 @@ TEST(CompanionReadme, TheShellSessionRuns) {
     o.environment["BVX_DRIVES"] = "C=" + root;
     const ProgramRun run = RunCompanion(o);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    if (arguments[0] != "add") EXPECT_EQ(run.errors, "");
-    if (arguments[0] == "query" || arguments[0] == "words") EXPECT_NE(run.output, "");
-    if (arguments[0] == "check") EXPECT_EQ(run.output, "");
+    if (arguments[0] != "add") {
+      EXPECT_EQ(run.errors, "");
+    }
+    if (arguments[0] == "query" || arguments[0] == "words") {
+      EXPECT_NE(run.output, "");
+    }
+    if (arguments[0] == "check") {
+      EXPECT_EQ(run.output, "");
+    }
   }
   EXPECT_EQ(commands, (std::vector<std::string>{"add", "query", "words", "export", "check"}));
   EXPECT_EQ(ReadFile(root + "/" + texts[1]), ReadFile(root + "/texte/" + texts[1]));
