@@ -55,4 +55,12 @@ std::string ParseArguments(std::span<const std::string> arguments, std::span<con
   return "";
 }
 
+int ChoiceOf(std::string_view value, std::span<const std::string_view> choices) {
+  std::string lower(value);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (size_t i = 0; i < choices.size(); ++i)
+    if (lower == choices[i]) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace bvx::cli

@@ -32,4 +32,8 @@ struct ParsedArguments {
 std::string ParseArguments(std::span<const std::string> arguments, std::span<const OptionSpec> specs,
                            ParsedArguments& parsed);
 
+// The index of `value` among `choices` (an option's words, lower case),
+// ignoring the case of ASCII letters; -1 when it is none of them.
+int ChoiceOf(std::string_view value, std::span<const std::string_view> choices);
+
 }  // namespace bvx::cli

@@ -21,12 +21,12 @@ using platform::Cp437;
 
 constexpr std::array<OptionSpec, 3> kOptions = {{{"mode", true}, {"json", false}, {"count", false}}};
 
-std::optional<CombineMode> ModeOf(std::string name) {
-  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (name == "und") return CombineMode::kUnd;
-  if (name == "oder") return CombineMode::kOder;
-  if (name == "frei") return CombineMode::kFrei;
-  return std::nullopt;
+std::optional<CombineMode> ModeOf(std::string_view name) {
+  constexpr std::array<std::string_view, 3> kNames = {"und", "oder", "frei"};
+  constexpr std::array<CombineMode, 3> kModes = {CombineMode::kUnd, CombineMode::kOder, CombineMode::kFrei};
+  const int choice = ChoiceOf(name, kNames);
+  if (choice < 0) return std::nullopt;
+  return kModes[static_cast<size_t>(choice)];
 }
 
 std::string HitLine(const CatalogRecord& record, int32_t number, bool json) {

@@ -21,12 +21,13 @@ using platform::Cp437;
 
 constexpr std::array<OptionSpec, 3> kOptions = {{{"sort", true}, {"json", false}, {"count", false}}};
 
-std::optional<WordListOrder> OrderOf(std::string name) {
-  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (name == "alphabetisch") return WordListOrder::kAlphabetical;
-  if (name == "aufsteigend") return WordListOrder::kCountAscending;
-  if (name == "absteigend") return WordListOrder::kCountDescending;
-  return std::nullopt;
+std::optional<WordListOrder> OrderOf(std::string_view name) {
+  constexpr std::array<std::string_view, 3> kNames = {"alphabetisch", "aufsteigend", "absteigend"};
+  constexpr std::array<WordListOrder, 3> kOrders = {WordListOrder::kAlphabetical, WordListOrder::kCountAscending,
+                                                    WordListOrder::kCountDescending};
+  const int choice = ChoiceOf(name, kNames);
+  if (choice < 0) return std::nullopt;
+  return kOrders[static_cast<size_t>(choice)];
 }
 
 // Nothing to show while the scan runs; a signal ends the program as usual.
