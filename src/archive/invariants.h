@@ -27,7 +27,9 @@ enum class Invariant {
 
 struct InvariantViolation {
   Invariant what;
-  std::string detail;  // English, for diagnostics
+  // One line in German (code page 437) naming the file and, where there is
+  // one, the document (counted from 1) or word: what the companion's check prints.
+  std::string detail;
 };
 
 // Empty when the database of `base` keeps every rule.

@@ -7,7 +7,9 @@
 #include "archive/document_kind.h"
 #include "archive/document_reader.h"
 #include "archive/file_replace.h"
+#include "archive/file_stream.h"
 #include "archive/file_set.h"
+#include "archive/journal_codec.h"
 #include "archive/line_coding.h"
 #include "dos/dos.h"
 #include "platform/dos_names.h"
@@ -31,7 +33,7 @@ std::vector<size_t> DbaseFieldLengths(const std::vector<uint8_t>& header) {
 
 // The record of a stored dBase line: byte 0 (the deletion mark), then each
 // field's bytes, skipping the separator stored after every field.
-void WriteDbaseRecord(const std::vector<uint8_t>& line, const std::vector<size_t>& fields, FileWriter& out) {
+void WriteDbaseRecord(const std::vector<uint8_t>& line, const std::vector<size_t>& fields, SourceSink& out) {
   if (line.empty()) return;
   out.Write(line.data(), 1);
   size_t at = 1;
@@ -42,6 +44,16 @@ void WriteDbaseRecord(const std::vector<uint8_t>& line, const std::vector<size_t
     at += length + 1;
   }
 }
+
+class FileSink final : public SourceSink {
+ public:
+  explicit FileSink(FileWriter& out) : out_(out) {}
+  void Write(const uint8_t* data, size_t n) override { out_.Write(data, n); }
+  Status status() const override { return out_.status(); }
+
+ private:
+  FileWriter& out_;
+};
 
 // The absolute upper-case DOS form of a directory without trailing
 // backslash: "C:" for the root of C, "C:\\A\\B" below it.
@@ -76,13 +88,16 @@ bool NamesDatabaseFile(Dos& dos, std::string_view directory, std::string_view na
   }
   if (AbsoluteDirectory(dos, directory) != AbsoluteDirectory(dos, baseDirectory)) return false;
   const std::string upperName = platform::DosUpper(name);
-  for (const DbFile file : kRenameOrder)
+  if (upperName == platform::DosUpper(JournalFileName(baseName))) return true;
+  for (const DbFile file : kRenameOrder) {
     if (upperName == platform::DosUpper(DatabaseFileName(baseName, file))) return true;
+    if (upperName == platform::DosUpper(StagedFileName(baseName, file))) return true;
+  }
   return false;
 }
 
 Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
-                           FileWriter& out) {
+                           SourceSink& out) {
   const int kind = DocumentKind(record.typeWord);
   DocumentReader reader(dos, textHandle, indexHandle);
   std::vector<uint8_t> header;
@@ -125,7 +140,8 @@ Status WriteSourceFile(Dos& dos, int textHandle, int indexHandle, const CatalogR
   ReplacingFile file(dos, std::string(targetPath));
   if (Status s = file.Create(); !s.ok()) return s;
   FileWriter out(dos, file.handle());
-  Status status = WriteSourceDocument(dos, textHandle, indexHandle, record, out);
+  FileSink sink(out);
+  Status status = WriteSourceDocument(dos, textHandle, indexHandle, record, sink);
   if (status.ok()) status = out.Flush();
   // A stored stamp that names no time (month 0, a damaged record) cannot be
   // given to the file; the document itself is whole, so it keeps the time

@@ -6,23 +6,33 @@
 // all write documents through here, so the three give the same bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "archive/catalog_record.h"
-#include "archive/file_stream.h"
 #include "archive/status.h"
 
 namespace bvx {
 
 class Dos;
 
-// Streams the document of `record` into `out` at its position. Damaged when
-// the document cannot be read whole (out then holds a part of it); the
-// writer's first failure otherwise. The reader files are the text store and
-// the line index, open for reading.
+// Where the bytes of a source document go: a file (WriteSourceFile), or the
+// companion's standard output.
+class SourceSink {
+ public:
+  virtual ~SourceSink() = default;
+  virtual void Write(const uint8_t* data, size_t n) = 0;
+  // The sink's first failure; Ok while every write went through.
+  virtual Status status() const = 0;
+};
+
+// Streams the document of `record` into `out`. Damaged when the document
+// cannot be read whole (out then holds a part of it); the sink's first
+// failure otherwise. The reader files are the text store and the line
+// index, open for reading.
 Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const CatalogRecord& record,
-                           FileWriter& out);
+                           SourceSink& out);
 
 // True for a stored file name that may be joined to a target directory: a
 // plain 8.3 name, without drive, path, wildcard or control character, and
@@ -31,7 +41,8 @@ Status WriteSourceDocument(Dos& dos, int textHandle, int indexHandle, const Cata
 bool IsPlainFileName(std::string_view name);
 
 // True when the file `name` in `directory` is one of the ten files of the
-// database `base`: writing it would overwrite what is being read.
+// database `base`, its journal or the staged file of one of them: writing
+// it would overwrite what is being read or changed.
 // Directories are compared in their DOS form, case-insensitively, a path
 // without drive or without leading backslash taken from the current drive
 // and directory ("C:" is the root of C); a drive letter that stands for the

@@ -12,6 +12,7 @@ const char* Status::Name() const {
     case StatusCode::kTooLarge: return "too large";
     case StatusCode::kNoMemory: return "no memory";
     case StatusCode::kInterrupted: return "interrupted";
+    case StatusCode::kNoRoom: return "no room";
   }
   return "?";
 }

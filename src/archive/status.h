@@ -18,6 +18,7 @@ enum class StatusCode : uint8_t {
   kTooLarge,      // a value does not fit its field (line body over 4095, too many lines, ...)
   kNoMemory,      // the work memory cannot hold what the operation needs
   kInterrupted,   // a termination signal stopped the work at a safe point
+  kNoRoom,        // the drive lacks the room a change needs; refused before anything was written
 };
 
 class Status {
@@ -31,6 +32,7 @@ class Status {
   static constexpr Status TooLarge() { return {StatusCode::kTooLarge, 0}; }
   static constexpr Status NoMemory() { return {StatusCode::kNoMemory, 0}; }
   static constexpr Status Interrupted() { return {StatusCode::kInterrupted, 0}; }
+  static constexpr Status NoRoom() { return {StatusCode::kNoRoom, 0}; }
 
   constexpr bool ok() const { return code_ == StatusCode::kOk; }
   constexpr StatusCode code() const { return code_; }

@@ -56,6 +56,13 @@ int32_t Dos::Check(int32_t result) {
   return result;
 }
 
+int64_t Dos::FreeSpace(std::string_view path) {
+  const int64_t free = files_.FreeSpace(path);
+  if (free < 0) return Check(static_cast<int32_t>(free));
+  lastError_ = 0;
+  return free;
+}
+
 bool Dos::PathTooLong() const { return lastError_ == kDosPathNotFound && files_.PathTooLong(); }
 
 int Dos::Create(std::string_view path) { return Check(files_.Create(path)); }

@@ -118,6 +118,10 @@ class Dos {
   int32_t ReadWords(int handle, uint16_t* words, uint32_t count);
   uint32_t WriteWords(int handle, const uint16_t* words, uint32_t count);
 
+  // Bytes free for new files in the directory holding `path` (the file
+  // itself need not exist), or -1.
+  int64_t FreeSpace(std::string_view path);
+
   uint16_t LastError() const { return lastError_; }
   // True when the last call failed because its path was longer than a DOS
   // path may be here (255 characters); LastError() is then kDosPathNotFound.

@@ -121,6 +121,7 @@ std::string DuplicateKey(const CatalogRecord& record) {
 // from its own failure path and from the program's clean-up alike.
 struct RunUndo {
   Dos* dos = nullptr;
+  bool selectionFile = true;  // the run reads the selection file (and deletes it)
   DatabaseChange* change = nullptr;       // the database's change, undone before its commit
   platform::RunLock* lock = nullptr;      // released by the clean-up when the program ends at the question
   platform::RunLock* workLock = nullptr;  // likewise
@@ -136,20 +137,20 @@ constexpr std::array<TargetFile, 6> kReplacedFiles = {{{DbFile::kWordRecords, Ta
                                                        {DbFile::kTitleOrder, TargetAction::kReplace},
                                                        {DbFile::kNameOrder, TargetAction::kReplace}}};
 
-void DeleteRunWorkFiles(Dos& dos) {
+void DeleteRunWorkFiles(Dos& dos, bool selectionFile) {
   for (int bucket = 1; bucket <= kBucketCount; ++bucket) dos.Delete(BucketFileName(bucket));
   for (int run = 1; run <= kMaxRunFiles + 1; ++run) dos.Delete(RunFileName(run));
   dos.Delete(kSortedWordsFile);
   dos.Delete(kCondensedWordsFile);
   for (std::string_view name : {kPartialRecords, kPartialTexts, kPartialReferences}) dos.Delete(dos.WorkPath(name));
   dos.Delete(dos.WorkPath(kOrderWorkFile));
-  dos.Delete(kAddTextsSelectionFile);
+  if (selectionFile) dos.Delete(kAddTextsSelectionFile);
 }
 
 // Puts the database back (the change undone, a new database gone); the
 // work files of the run are deleted.
 void UndoRun(RunUndo& undo) {
-  DeleteRunWorkFiles(*undo.dos);
+  DeleteRunWorkFiles(*undo.dos, undo.selectionFile);
   if (undo.change != nullptr) undo.change->Abandon();
 }
 
@@ -229,7 +230,11 @@ class AddTextsRun {
  private:
   // Opens the database's document files and the bucket files.
   Status Start();
-  void ReadDocuments(FileReader& list);
+  // The files of the request, or those the selection file lists.
+  void ReadDocuments();
+  void ReadSelectionFile(FileReader& list);
+  // One listed file; false when the list ends here.
+  bool AddListed(const std::string& path);
   // One listed file: Ok when it was added or skipped; a failure ends the list.
   Status AddDocument(const std::string& path);
   bool AskDuplicate();
@@ -309,7 +314,7 @@ AddTextsResult AddTextsRun::Run() {
   if (busy == nullptr && !locked) {
     // The journal cannot be made or read: nothing may be changed.
     Log(texts_.noDatabase, LogMode::kEndLine);
-    dos_.Delete(kAddTextsSelectionFile);
+    if (request_.files.empty()) dos_.Delete(kAddTextsSelectionFile);
     result_.error = RunErrorCode(Status::WriteFailed());
     view_.Finish(texts_.notAdded);
     return result_;
@@ -323,6 +328,7 @@ AddTextsResult AddTextsRun::Run() {
   }
 
   undo_.dos = &dos_;
+  undo_.selectionFile = request_.files.empty();
   undo_.change = change;
   undo_.lock = &lock;
   undo_.workLock = &workLock;
@@ -330,21 +336,10 @@ AddTextsResult AddTextsRun::Run() {
 
   status_ = Start();
   if (status_.ok()) {
-    FileHandle list(dos_);
-    // A list that cannot be read to its end must not pass for a shorter
-    // one: the files read so far are added, and the log says the rest is not.
-    if (list.Open(kAddTextsSelectionFile, kOpenRead).ok()) {
-      FileReader reader(dos_, list.Get(), 0, 4096);
-      ReadDocuments(reader);
-      if (!reader.status().ok()) LogMessage(texts_.listUnreadable);
-    } else {
-      LogMessage(texts_.listUnreadable);
-    }
-    list.Close();
-    dos_.Delete(kAddTextsSelectionFile);
+    ReadDocuments();
     FinishList();
   } else {
-    dos_.Delete(kAddTextsSelectionFile);
+    if (request_.files.empty()) dos_.Delete(kAddTextsSelectionFile);
     LogMessage(texts_.writeError);
     UndoRun(undo_);
   }
@@ -406,23 +401,50 @@ Status AddTextsRun::Start() {
   return words_->Create();
 }
 
-void AddTextsRun::ReadDocuments(FileReader& list) {
+void AddTextsRun::ReadDocuments() {
+  if (!request_.files.empty()) {
+    for (const std::string& path : request_.files)
+      if (!AddListed(path)) break;
+    return;
+  }
+  FileHandle list(dos_);
+  // A list that cannot be read to its end must not pass for a shorter
+  // one: the files read so far are added, and the log says the rest is not.
+  if (list.Open(kAddTextsSelectionFile, kOpenRead).ok()) {
+    FileReader reader(dos_, list.Get(), 0, 4096);
+    ReadSelectionFile(reader);
+    if (!reader.status().ok()) LogMessage(texts_.listUnreadable);
+  } else {
+    LogMessage(texts_.listUnreadable);
+  }
+  list.Close();
+  dos_.Delete(kAddTextsSelectionFile);
+}
+
+void AddTextsRun::ReadSelectionFile(FileReader& list) {
   std::string path;
-  while (status_.ok()) {
-    status_ = signals_->Check();
-    if (!status_.ok()) return;
+  for (;;) {
     uint8_t length = 0;
     if (list.Read(&length, 1) != 1 || length == 0) return;
     path.resize(length);
     if (list.Read(path.data(), length) != length) return;
-    if (documents_ >= kMaxDocuments) {
-      Log(texts_.limit, LogMode::kEndLine);
-      return;
-    }
-    status_ = AddDocument(path);
-    if (!status_.ok()) return;
-    view_.Refresh();
+    if (!AddListed(path)) return;
   }
+}
+
+bool AddTextsRun::AddListed(const std::string& path) {
+  if (!status_.ok()) return false;
+  status_ = signals_->Check();
+  if (!status_.ok()) return false;
+  if (documents_ >= kMaxDocuments) {
+    Log(texts_.limit, LogMode::kEndLine);
+    return false;
+  }
+  view_.DocumentStarted();
+  status_ = AddDocument(path);
+  if (!status_.ok()) return false;
+  view_.Refresh();
+  return true;
 }
 
 bool AddTextsRun::AskDuplicate() {

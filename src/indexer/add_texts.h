@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "archive/database_change.h"
@@ -28,6 +30,9 @@ struct AddTextsRequest {
   // The database's change lock as the main menu took it; without one the
   // run takes it itself (and is refused when another program holds it).
   DatabaseChange* change = nullptr;
+  // The files to add (DOS paths) in this order; empty: the selection file
+  // lists them. A run given its files leaves the selection file alone.
+  std::span<const std::string> files = {};
 };
 
 struct AddTextsResult {
@@ -44,7 +49,7 @@ inline constexpr std::string_view kAddTextsSelectionFile = "$$ZWLIST";
 inline constexpr std::string_view kAddTextsLockFile = "$$INDEX.LCK";
 
 // Runs one adding run; the view waits for a key after the final message.
-// The selection file is deleted at the end of the list.
+// A selection file read is deleted at the end of the list.
 AddTextsResult AddTexts(System& system, AddTextsView& view, const AddTextsRequest& request);
 
 }  // namespace bvx

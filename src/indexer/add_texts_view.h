@@ -27,6 +27,8 @@ class AddTextsView : public IndexLog {
   virtual void ErrorTone() = 0;
   // `hint` on the hint line, then waits for one key.
   virtual void Finish(std::string_view hint) = 0;
+  // The run takes up the next listed file (for a view that counts them).
+  virtual void DocumentStarted() {}
 };
 
 // For callers that show nothing (tools, tests): every duplicate question

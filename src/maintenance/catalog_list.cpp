@@ -62,6 +62,17 @@ void CatalogPage::DrawEntry(int32_t entry, int screenRow) {
     screen_.PutCell(screenRow, kListMarkColumn, (*marks_)[static_cast<size_t>(entry)] != 0 ? kListMark : ' ', normal);
 }
 
+int ToggleMark(PageBrowser& browser, std::vector<uint8_t>& marks) {
+  const auto entry = static_cast<size_t>(browser.Current());
+  if (browser.Empty() || entry >= marks.size()) {
+    browser.Refuse();
+    return 0;
+  }
+  marks[entry] = marks[entry] != 0 ? 0 : 1;
+  browser.RedrawCurrent();
+  return marks[entry] != 0 ? 1 : -1;
+}
+
 void DrawModuleScreen(Screen& screen, std::string_view title, std::string_view database) {
   DrawMainFrame(screen);
   ShowTitle(screen, title);

@@ -54,6 +54,11 @@ class CatalogPage : public PageSource {
   const std::vector<uint8_t>* marks_;
 };
 
+// RET in a list with marks (one byte per entry): toggles the mark of the
+// entry under the bar and draws its row again. Returns the change of the
+// number marked: +1 or -1, or 0 with the list's tone when it is empty.
+int ToggleMark(PageBrowser& browser, std::vector<uint8_t>& marks);
+
 // The module screens of the maintenance functions: the main frame with
 // `title`, "Aktuelle Datei: " and the database's base name on row 2.
 void DrawModuleScreen(Screen& screen, std::string_view title, std::string_view database);

@@ -7,6 +7,7 @@
 #include "archive/file_set.h"
 #include "archive/source_file.h"
 #include "maintenance/catalog_list.h"
+#include "maintenance/export_document.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
 #include "screen/frame.h"
@@ -19,26 +20,6 @@ namespace {
 using platform::Cp437;
 
 bool IsYes(uint16_t key) { return key::Char(key) == 'j' || key::Char(key) == 'J'; }
-
-// "Dokument '<name>'" and what follows it.
-std::string Document(std::string_view name, std::string_view rest) {
-  return "Dokument '" + std::string(name) + "'" + Cp437(rest);
-}
-
-// What the log says after "Dokument '%s' wird erstellt ... " (each fits
-// the row behind the longest 8.3 name).
-std::string FailureText(const Status& status) {
-  switch (status.code()) {
-    case StatusCode::kOpenFailed: return Cp437("Datei nicht anzulegen!");
-    case StatusCode::kWriteFailed:
-      if (status.dosError() == 0) return Cp437("Plattenplatz reicht nicht, ABBRUCH!");
-      return Cp437("Schreibfehler, nicht erstellt!");
-    case StatusCode::kReadFailed: return Cp437("Lesefehler, nicht erstellt!");
-    default: return Cp437("Text beschädigt, nicht erstellt!");
-  }
-}
-
-bool IsDiskFull(const Status& status) { return status.code() == StatusCode::kWriteFailed && status.dosError() == 0; }
 
 class Export {
  public:
@@ -109,11 +90,8 @@ bool Export::Choose() {
     const uint16_t key = screen_.ReadKeyIntoLast();
     if (browser.HandleKey(key)) continue;
     if (key::Char(key) == 0x1B) break;
-    if (key::Char(key) == 0x0D && !browser.Empty()) {
-      uint8_t& mark = marks_[static_cast<size_t>(browser.Current())];
-      mark = mark != 0 ? 0 : 1;
-      markedCount_ += mark != 0 ? 1 : -1;
-      browser.RedrawCurrent();
+    if (key::Char(key) == 0x0D) {
+      markedCount_ += ToggleMark(browser, marks_);
     } else if (key == key::kF1) {
       ChooseTarget();
       ShowHint(screen_, hint, screen_.Colours().hint);
@@ -158,34 +136,24 @@ void Export::ExportMarked() {
 }
 
 bool Export::ExportDocument(const CatalogRecord& record) {
-  const std::string_view name = std::string_view(record.fileName).substr(0, 14);
-  // The name comes from the database: only a plain name may be joined to
-  // the target, and never one of the files being read.
-  if (!IsPlainFileName(name)) {
-    LogLine(screen_, Document(name, ": unzulässiger Dateiname, übersprungen"), kLogEndLine);
-    return true;
-  }
-  if (NamesDatabaseFile(dos_, system_.textDir, name, database_)) {
-    LogLine(screen_, Document(name, ": Datei der Textdatenbank, übersprungen"), kLogEndLine);
+  const std::string name = ExportName(record);
+  if (const std::string refusal = ExportNameRefusal(dos_, system_.textDir, name, database_); !refusal.empty()) {
+    LogLine(screen_, refusal, kLogEndLine);
     return true;
   }
   if (!MayOverwrite(name)) return true;
-  LogLine(screen_, Document(name, " wird erstellt ... "), kLogContinue);
-  const Status status = WriteSourceFile(dos_, text_, index_, record, system_.textDir + "\\" + std::string(name), true);
-  LogLine(screen_, status.ok() ? "ok." : FailureText(status), kLogEndLine);
+  LogLine(screen_, DocumentText(name, " wird erstellt ... "), kLogContinue);
+  const Status status = WriteSourceFile(dos_, text_, index_, record, system_.textDir + "\\" + name, true);
+  LogLine(screen_, ExportResultText(status), kLogEndLine);
   flush_();
-  return !IsDiskFull(status);
+  return !EndsExport(status);
 }
 
 // Asks before an existing file is replaced; a file that is there but
 // cannot be read counts as existing.
 bool Export::MayOverwrite(std::string_view name) {
-  const int handle = dos_.Open(system_.textDir + "\\" + std::string(name), kOpenRead);
-  if (handle >= 0)
-    dos_.Close(handle);
-  else if (dos_.LastError() != kDosAccessDenied)
-    return true;
-  LogLine(screen_, Document(name, " überschreiben (j)"), kLogOverwrite);
+  if (!ExportTargetExists(dos_, system_.textDir + "\\" + std::string(name))) return true;
+  LogLine(screen_, DocumentText(name, " überschreiben (j)"), kLogOverwrite);
   screen_.SetCursor(screen_.Log().row, screen_.Log().column);
   screen_.ShowCursor();
   const uint16_t answer = screen_.ReadKeyIntoLast();

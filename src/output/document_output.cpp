@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "archive/document_kind.h"
-#include "archive/document_reader.h"
 #include "archive/source_file.h"
-#include "document/document_line.h"
+#include "document/decoded_lines.h"
 #include "output/line_output.h"
 #include "output/output_boxes.h"
 #include "output/prepare_job.h"
@@ -18,44 +17,6 @@ namespace {
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
-
-// The lines of one document, decoded for the paper one after the other.
-class DecodedLines {
- public:
-  explicit DecodedLines(const DocumentSource& document)
-      : record_(document.record),
-        utf8Lines_(document.utf8Lines),
-        reader_(document.dos, document.database.Handle(DbFile::kTextStore),
-                document.database.Handle(DbFile::kLineIndex)) {
-    damaged_ = !reader_.Open(record_).ok();
-    if (!damaged_ && IsDbaseKind(DocumentKind(record_.typeWord))) {
-      std::vector<uint8_t> header;
-      damaged_ = !reader_.ReadHeader(header).ok();
-      dbaseLength_ = ReadDbaseLayout(header).lineLength;
-    }
-  }
-
-  // The next line; false at the end or where the text store cannot give
-  // it back (Damaged() tells).
-  bool Next(std::string& text) {
-    if (damaged_ || reader_.AtEnd()) return false;
-    StoredLine stored;
-    if (!reader_.Next(stored).ok()) {
-      damaged_ = true;
-      return false;
-    }
-    text = DecodeDisplayLine(stored.body, record_.typeWord, true, dbaseLength_, utf8Lines_);
-    return true;
-  }
-  bool Damaged() const { return damaged_; }
-
- private:
-  const CatalogRecord& record_;
-  bool utf8Lines_;
-  DocumentReader reader_;
-  int dbaseLength_ = -1;
-  bool damaged_ = false;
-};
 
 std::vector<uint8_t> MarksOf(const HitMarker& marker, const std::string& line, const std::string* previous,
                              const std::string* next, size_t visible) {
@@ -116,7 +77,8 @@ bool PrintDocument(OutputJob& job, const DocumentSource& document, int listKind,
     return stopped;
   };
 
-  DecodedLines lines(document);
+  DecodedLines lines(document.dos, document.database.Handle(DbFile::kTextStore),
+                     document.database.Handle(DbFile::kLineIndex), document.record, document.utf8Lines);
   std::string previous, current, next;
   bool haveNext = lines.Next(next);
   for (uint32_t k = 0; haveNext && !job.Failed(); ++k) {

@@ -70,9 +70,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::string Utf8ToCp437(std::string_view utf8) {
-  std::string out;
+namespace {
+
+// Converts what has a code page 437 form; false when something was dropped.
+bool ConvertUtf8(std::string_view utf8, std::string& out) {
+  out.clear();
   out.reserve(utf8.size());
+  bool complete = true;
   size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<uint8_t>(utf8[i]);
@@ -91,6 +95,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
       cp = lead & 0x07;
     } else {
       ++i;  // stray continuation or invalid byte
+      complete = false;
       continue;
     }
     bool valid = i + static_cast<size_t>(extra) < utf8.size();
@@ -101,15 +106,29 @@ std::string Utf8ToCp437(std::string_view utf8) {
     }
     if (!valid) {
       ++i;
+      complete = false;
       continue;
     }
     i += 1 + extra;
     // Control characters are taken as themselves, not as glyph lookups.
     const int byte = cp < 0x20 ? static_cast<int>(cp) : UnicodeToCp437(cp);
-    if (byte >= 0) out += static_cast<char>(byte);
+    if (byte >= 0)
+      out += static_cast<char>(byte);
+    else
+      complete = false;
   }
+  return complete;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  ConvertUtf8(utf8, out);
   return out;
 }
+
+bool Utf8ToCp437Exactly(std::string_view utf8, std::string& cp437) { return ConvertUtf8(utf8, cp437); }
 
 std::string Cp437ToUtf8(std::string_view text, bool keepControls) {
   std::string out;

@@ -22,6 +22,12 @@ int UnicodeToCp437(char32_t codePoint);
 // form are dropped, invalid UTF-8 bytes too.
 std::string Utf8ToCp437(std::string_view utf8);
 
+// The same for text from outside (arguments, search terms), where a dropped
+// character would change what the text asks for: false when a character has
+// no code page 437 form or a byte is no valid UTF-8 (`cp437` then holds
+// what could be converted).
+bool Utf8ToCp437Exactly(std::string_view utf8, std::string& cp437);
+
 // Shorthand for program texts written as UTF-8 literals in the source.
 inline std::string Cp437(std::string_view utf8) { return Utf8ToCp437(utf8); }
 

@@ -90,6 +90,9 @@ class FileSystem {
   // one (file locks). With mustExist false the last component may be
   // missing (its upper-case name is used).
   virtual int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath) = 0;
+  // Bytes a new file may still take in the directory that holds `dosPath`
+  // (the file itself need not exist), or a negative DOS error code.
+  virtual int64_t FreeSpace(std::string_view dosPath) = 0;
   // True when the last failed call refused a path longer than a DOS path may be.
   virtual bool PathTooLong() const = 0;
 };

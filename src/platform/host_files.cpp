@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,15 @@ std::unique_ptr<HostFiles> HostFiles::FromEnvironment() {
 
 int HostFiles::ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath) {
   return drives_.ResolvePath(dosPath, mustExist, hostPath);
+}
+
+int64_t HostFiles::FreeSpace(std::string_view dosPath) {
+  Location where;
+  std::string last;
+  if (int r = drives_.ResolveParent(dosPath, where, last); r < 0) return r;
+  struct statvfs fs{};
+  if (statvfs(where.hostDir.c_str(), &fs) != 0) return -DosErrorFromErrno(errno);
+  return static_cast<int64_t>(fs.f_bavail) * static_cast<int64_t>(fs.f_frsize);
 }
 
 int HostFiles::Create(std::string_view dosPath) {

@@ -75,6 +75,7 @@ class HostFiles final : public FileSystem {
   int FindNext(uint32_t searchId, FindEntry& entry) override;
 
   int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath) override;
+  int64_t FreeSpace(std::string_view dosPath) override;
   // The DOS form of a host path given on the command line: "~/archiv/BRIEFE",
   // "./BRIEFE", "BRIEFE", "/home/anna/x". The last component may be
   // missing (a database base name): it is upper-cased. A text that already

@@ -158,6 +158,19 @@ CombineOutcome ResultCombiner::Frei(const std::vector<SearchWord>& words) {
   return Finish(outcome);
 }
 
+CombineOutcome CombineByMode(ResultCombiner& combiner, CombineMode mode, std::vector<SearchWord>& words) {
+  switch (mode) {
+    case CombineMode::kUnd:
+      PrepareWords(words, false);
+      return combiner.Und(words);
+    case CombineMode::kOder:
+      PrepareWords(words, true);
+      return combiner.Oder(words);
+    case CombineMode::kFrei: break;
+  }
+  return combiner.Frei(words);
+}
+
 std::string ReferenceReadErrorMessage() {
   return platform::Cp437("Fehler beim Lesen der Verweisliste");
 }

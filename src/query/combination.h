@@ -73,6 +73,12 @@ class ResultCombiner {
   int32_t hitCount_ = 0;
 };
 
+// The combination a search runs in `mode`: UND prepares the words
+// ascending and intersects, ODER prepares them descending and unites, FREI
+// applies the typed operators in input order. The preparation reorders
+// (and thins out) `words`.
+CombineOutcome CombineByMode(ResultCombiner& combiner, CombineMode mode, std::vector<SearchWord>& words);
+
 // Our own message for CombineOutcome::kReadError.
 std::string ReferenceReadErrorMessage();
 

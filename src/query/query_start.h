@@ -1,9 +1,8 @@
-// The start of a query run: the database files opened in their order (what
-// an interrupted change left settled first, the files opened under the
-// readers' snapshot, archive/database_open.h), the prefix table loaded to
-// the start of the work memory, the header figures and the work areas
-// computed, the open files checked for damage. A failure is shown in rows
-// 20 and 21 of the query screen and waits for a key.
+// The start of a query run on the screen: the database opened as
+// OpenQueryIndex does it (what an interrupted change left settled, the
+// files opened under the readers' snapshot and checked for damage); a
+// failure is shown in rows 20 and 21 of the query screen and waits for a
+// key.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
-// The state of one query run: the open database, the work areas, the last
-// result, the search words and what the screens remember between
-// searches. Built by the query driver and handed to the result screens.
+// The state of one query run: the open database with its work areas
+// (QueryIndex), the last result, the search words and what the screens
+// remember between searches. Built by the query driver and handed to the
+// result screens.
 #pragma once
 
 #include <cstdint>
@@ -8,36 +9,22 @@
 #include <vector>
 
 #include "dos/system.h"
-#include "query/query_database.h"
+#include "query/query_index.h"
 #include "query/search_syntax.h"
-#include "query/word_lookup.h"
-#include "query/work_areas.h"
 #include "screen/screen.h"
 
 namespace bvx {
 
 enum class QueryOrigin { kCommandLine = 0, kMenu = 1 };
 
-inline constexpr int kQueryInputWidth = 66;
-
-struct QueryState {
+struct QueryState : QueryIndex {
   QueryState(Screen& screen, System& system, std::string basePath)
-      : screen(screen), system(system), database(system.dos, std::move(basePath)) {}
+      : QueryIndex(system.dos, std::move(basePath)), screen(screen), system(system) {}
 
   Screen& screen;
   System& system;
-  QueryDatabase database;
   std::string displayName;  // file-name part of the path, upper case
   QueryOrigin origin = QueryOrigin::kCommandLine;
-
-  // From the database header.
-  int maxWordLength = 0;
-  int nameDisplayMode = 0;
-  bool exportProtected = false;
-  uint32_t wordCount = 0;
-
-  PrefixTable prefixTable;  // over the start of the work memory
-  QueryWorkAreas areas;
 
   int32_t hitCount = 0;        // documents in areas.hits; 0 = nothing found
   int32_t foundWordCount = 0;  // of the last mask or phonetic search
@@ -50,8 +37,6 @@ struct QueryState {
   bool hitListSorted = false;
   bool allDocumentsSorted = false;
   bool showControlCharacters = false;  // the viewer's F9 switch, kept for the whole query
-
-  int32_t DocumentCount() const { return database.DocumentCount(); }
 };
 
 // "$$FL_<level>.<station>": the copy of the hit order while the hit list

@@ -15,6 +15,9 @@
 
 namespace bvx {
 
+// The query input field's width: the longest input.
+inline constexpr int kQueryInputWidth = 66;
+
 enum class InputKind { kPhoneticTerm, kWordMask, kWordCombination };
 
 // Phonetic when the input begins with "!" or "$"; otherwise a mask when it
@@ -66,6 +69,10 @@ int SplitAndLookUp(std::string_view input, CombineMode mode, int maxWordLength,
 // The text of the refusal of more than 14 words.
 std::string TooManyWordsMessage();
 // Our own message for kLookupIndexDamaged.
+std::string IndexDamagedMessage();
+
+// Our own message for a word index that could not be read
+// (kLookupIndexDamaged, a scan's kIndexDamaged).
 std::string IndexDamagedMessage();
 
 enum class MaskKind {

@@ -3,24 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "dos/byte_order.h"
 #include "query/query_screen.h"
 
 namespace bvx {
-
-void EncodeFoundWordEntry(const FoundWordEntry& entry, uint8_t* bytes) {
-  PutLe32(bytes, entry.record);
-  PutLe16(bytes + 4, entry.count);
-  bytes[6] = entry.column;
-}
-
-FoundWordEntry DecodeFoundWordEntry(const uint8_t* bytes) {
-  return FoundWordEntry{GetLe32(bytes), GetLe16(bytes + 4), bytes[6]};
-}
-
-void FoundWords::Swap(int32_t a, int32_t b) {
-  std::swap_ranges(At(a), At(a) + kFoundWordEntrySize, At(b));
-}
 
 void DrawWordRow(Screen& screen, int row, std::string_view word, const FoundWordEntry& entry,
                  const WordMarking& marking) {

@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "platform/bios_keys.h"
-#include "platform/cp437.h"
-#include "query/phonetic.h"
 #include "query/query_screen.h"
 
 namespace bvx {
@@ -14,13 +12,6 @@ namespace {
 // counters that the scan counts up in place.
 constexpr int kScannedDigitOffset = kCounterRow * 160 + 65 * 2;
 constexpr int kFoundDigitOffset = kMessageRow * 160 + 35 * 2;
-
-bool Matches(const std::string& mask, std::string_view word, size_t at) {
-  for (size_t i = 0; i < mask.size(); ++i) {
-    if (mask[i] != ' ' && mask[i] != word[at + i]) return false;
-  }
-  return true;
-}
 
 void ShowScanScreen(QueryState& state, const WordScanTerm& term) {
   Screen& screen = state.screen;
@@ -49,128 +40,39 @@ void ShowScanPosition(Screen& screen, uint32_t position) {
   screen.PutText(kCounterRow, 60, text, screen.Colours().help);
 }
 
+// The scan's counters and first rows on the query screen; a key typed
+// while it runs is read, and ESC stops it.
+class ScreenProgress final : public ScanProgress {
+ public:
+  ScreenProgress(Screen& screen, const WordScanTerm& term) : screen_(screen), marking_(MarkingOf(term, true)) {}
+
+  bool Cancelled() override { return screen_.KeyAvailable() && key::Char(screen_.ReadKey()) == 0x1B; }
+  void Scanned() override { screen_.IncrementCounter(kScannedDigitOffset); }
+  void JumpedTo(uint32_t position) override { ShowScanPosition(screen_, position); }
+  void Found(int32_t count, std::string_view word, const FoundWordEntry& entry) override {
+    if (count <= kListRows) DrawWordRow(screen_, count - 1, word, entry, marking_);
+    screen_.IncrementCounter(kFoundDigitOffset);
+  }
+
+ private:
+  Screen& screen_;
+  WordMarking marking_;
+};
+
 }  // namespace
 
-WordMarking WordScanTerm::Marking(bool on) const {
+WordMarking MarkingOf(const WordScanTerm& term, bool on) {
   WordMarking marking;
   marking.on = on;
-  marking.wholeWord = phonetic;
-  marking.length = static_cast<int>(mask.text.size());
+  marking.wholeWord = term.phonetic;
+  marking.length = static_cast<int>(term.mask.text.size());
   return marking;
 }
 
-bool MatchesMask(const WordMask& mask, std::string_view word, uint8_t& column) {
-  const size_t l = mask.text.size();
-  const size_t length = word.size();
-  column = 0;
-  switch (mask.kind) {
-    case MaskKind::kPrefix: return length >= l && Matches(mask.text, word, 0);
-    case MaskKind::kSuffix:
-      if (length < l || !Matches(mask.text, word, length - l)) return false;
-      column = static_cast<uint8_t>(length - l);
-      return true;
-    case MaskKind::kContains:
-      for (size_t p = 0; p + l <= length; ++p) {
-        if (Matches(mask.text, word, p)) {
-          column = static_cast<uint8_t>(p);
-          return true;
-        }
-      }
-      return false;
-    case MaskKind::kAnyOfLength: return length == l;
-    case MaskKind::kPatternOfLength: return length == l && Matches(mask.text, word, 0);
-  }
-  return false;
-}
-
-ScanRange ScanRangeOf(const WordScanTerm& term, const PrefixTable& table) {
-  ScanRange range;
-  if (term.phonetic) {
-    // The first character enters the code unchanged: only words with the
-    // same first character can sound alike (and, for a term with digits,
-    // the words that begin with a digit).
-    range.stopAbove = true;
-    range.stopCharacter = term.term.code.empty() ? 0 : static_cast<uint8_t>(term.term.code[0]);
-    if (term.term.hadDigits) {
-      range.digitsFirst = true;
-      return range;
-    }
-    // Without a block of that character the scan reads from the first
-    // word up to the place where the block would be; the words that begin
-    // with a digit on the way can still sound alike.
-    range.start = table.BlockStartOfLetter(range.stopCharacter);
-    return range;
-  }
-  const WordMask& mask = term.mask;
-  const bool fixedFirst = !mask.text.empty() && mask.text[0] != ' ' &&
-                          (mask.kind == MaskKind::kPrefix || mask.kind == MaskKind::kAnyOfLength ||
-                           mask.kind == MaskKind::kPatternOfLength);
-  if (!fixedFirst) return range;
-  const int32_t entry = table.FindEntry(mask.text);
-  if (entry < 0) {
-    range.empty = true;
-    return range;
-  }
-  range.start = table.BlockStart(entry);
-  range.stopAbove = true;
-  range.stopCharacter = static_cast<uint8_t>(mask.text[0]);
-  return range;
-}
-
 ScanOutcome ScanWords(QueryState& state, const WordScanTerm& term, WordRecordReader& reader) {
-  Screen& screen = state.screen;
-  state.foundWordCount = 0;
   ShowScanScreen(state, term);
-  const ScanRange range = ScanRangeOf(term, state.prefixTable);
-  if (range.empty) return ScanOutcome::kDone;
-
-  FoundWords found = FoundWordsOf(state);
-  const WordMarking marking = term.Marking(true);
-  const uint32_t total = state.wordCount;
-  bool jumpPending = range.digitsFirst;
-  CurrentWord word;
-  for (uint32_t n = range.start; n < total;) {
-    if (screen.KeyAvailable() && key::Char(screen.ReadKey()) == 0x1B) return ScanOutcome::kCancelled;
-    screen.IncrementCounter(kScannedDigitOffset);
-    if (!reader.ReadWordRecord(n, word) || word.text.empty()) return ScanOutcome::kIndexDamaged;
-    const auto first = static_cast<uint8_t>(word.text[0]);
-
-    if (jumpPending && first > '9') {
-      // The words that begin with a digit are done; go on at the block of
-      // the code's first character. When that block lies behind, its words
-      // were all read already (a code beginning with a character below
-      // "9"): the scan is complete.
-      jumpPending = false;
-      const int32_t entry = state.prefixTable.FindLetterEntry(range.stopCharacter);
-      if (entry < 0) break;
-      const uint32_t target = state.prefixTable.BlockStart(entry);
-      if (target < n) break;
-      if (target > n) {
-        n = target;
-        ShowScanPosition(screen, n);
-        continue;
-      }
-    }
-
-    FoundWordEntry entry{n, word.referenceCount, 0};
-    bool matched = false;
-    if (term.phonetic) {
-      if (!jumpPending && range.stopAbove && first > range.stopCharacter) break;
-      matched = SoundsLike(term.term.code, word.text, term.term.method, term.term.prefix);
-    } else {
-      matched = MatchesMask(term.mask, word.text, entry.column);
-      if (!matched && range.stopAbove && first > range.stopCharacter) break;
-    }
-    ++n;
-    if (!matched) continue;
-
-    found.Set(state.foundWordCount, entry);
-    ++state.foundWordCount;
-    if (state.foundWordCount <= kListRows) DrawWordRow(screen, state.foundWordCount - 1, word.text, entry, marking);
-    screen.IncrementCounter(kFoundDigitOffset);
-    if (int64_t{kFoundWordEntrySize} * state.foundWordCount >= state.areas.limitB) return ScanOutcome::kFull;
-  }
-  return ScanOutcome::kDone;
+  ScreenProgress progress(state.screen, term);
+  return ScanWordIndex(term, state.prefixTable, state.wordCount, state.areas, reader, progress, state.foundWordCount);
 }
 
 }  // namespace bvx

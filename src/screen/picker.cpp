@@ -1,6 +1,5 @@
 #include "screen/picker.h"
 
-#include <array>
 #include <cstdio>
 
 #include "platform/bios_keys.h"
@@ -24,17 +23,6 @@ constexpr uint8_t kArrowUp = 0x1E;
 constexpr uint8_t kArrowDown = 0x1F;
 constexpr uint8_t kPointerRight = 0x10;
 constexpr uint8_t kPointerLeft = 0x11;
-
-// File types of the program itself, never offered in lists that show names
-// with their extension.
-constexpr std::array<std::string_view, 15> kHiddenExtensions = {
-    "EXE", "COM", "OBJ", "$DC", "$TX", "$MX", "$WX", "$WB", "$WT", "$DB", "$DN", "$DS", "$JR", "PRD", "PRT"};
-
-std::string_view ExtensionOf(std::string_view name) {
-  const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return {};
-  return name.substr(dot + 1, 3);
-}
 
 std::string WithoutExtension(std::string_view name) {
   const size_t dot = name.rfind('.');
@@ -92,16 +80,7 @@ class Picker : public PageSource {
   std::string newName_;
 };
 
-bool Picker::Skipped(const FindBlock& block) const {
-  if (block.Attribute() & (kAttrHidden | kAttrSystem | kAttrVolume)) return true;
-  const std::string name = block.Name();
-  if (name.empty() || name[0] == '.' || name == kSelectionFile) return true;
-  if (request_.withoutExtension || (block.Attribute() & kAttrDirectory)) return false;
-  const std::string_view extension = ExtensionOf(name);
-  for (std::string_view hidden : kHiddenExtensions)
-    if (extension == hidden) return true;
-  return false;
-}
+bool Picker::Skipped(const FindBlock& block) const { return IsLeftOutOfLists(block, !request_.withoutExtension); }
 
 bool Picker::SearchDirectory(std::string_view pattern, bool directories) {
   Dos& dos = system_.dos;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/offered_files.h"
 #include "dos/system.h"
 #include "screen/screen.h"
 
@@ -21,7 +22,7 @@ inline constexpr int kPickChosen = 0;      // file chosen, or directory confirme
 inline constexpr int kPickNewDatabase = 2;  // new database named (mode 1)
 inline constexpr int kPickCancelled = -2;   // Escape (the normal end in mode 2)
 
-inline constexpr std::string_view kSelectionFile = "$$ZWLIST";
+inline constexpr std::string_view kSelectionFile = kSelectionFileName;
 // Longest directory or database name the program keeps.
 inline constexpr size_t kMaxPathLength = 99;
 

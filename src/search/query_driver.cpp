@@ -35,18 +35,7 @@ void Combine(QueryState& state, QueryOutput& output) {
   ShowMessage(screen, "Eingabe wird bearbeitet ...", screen.Colours().hint);
   screen.Flush();
   ResultCombiner combiner(state.areas, state.database, state.DocumentCount());
-  CombineOutcome outcome = CombineOutcome::kDone;
-  switch (state.mode) {
-    case CombineMode::kUnd:
-      PrepareWords(state.words, false);
-      outcome = combiner.Und(state.words);
-      break;
-    case CombineMode::kOder:
-      PrepareWords(state.words, true);
-      outcome = combiner.Oder(state.words);
-      break;
-    case CombineMode::kFrei: outcome = combiner.Frei(state.words); break;
-  }
+  const CombineOutcome outcome = CombineByMode(combiner, state.mode, state.words);
   state.hitCount = combiner.HitCount();
   state.hitListSorted = false;
   const std::string failure = CombineFailureMessage(outcome, state.hitCount);

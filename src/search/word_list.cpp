@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "archive/comb_insert_sort.h"
 #include "output/output_menu.h"
 #include "platform/bios_keys.h"
 #include "platform/cp437.h"
@@ -45,7 +44,7 @@ void WordList::DrawEntry(int32_t entry, int row) {
   const FoundWordEntry found = words_.Get(entry);
   CurrentWord word;
   const std::string text = reader_.ReadWordRecord(found.record, word) ? word.text : "????";
-  DrawWordRow(screen_, row, text, found, term_.Marking(marking_));
+  DrawWordRow(screen_, row, text, found, MarkingOf(term_, marking_));
 }
 
 void WordList::DrawKeyBar() {
@@ -86,7 +85,7 @@ void WordList::ShowDocumentsOfWord() {
 
 void WordList::Output() {
   ShowKeyEntry(screen_, 62, "10", "Wortverw. Liste", true);
-  OutputMenuForWordList(state_, output_, term_.Marking(marking_));
+  OutputMenuForWordList(state_, output_, MarkingOf(term_, marking_));
   DrawKeyBar();
   DrawPage();
 }
@@ -127,37 +126,7 @@ void WordList::Run() {
   }
 }
 
-bool SortsAfter(const FoundWordEntry& a, const FoundWordEntry& b, WordListOrder order) {
-  if (order != WordListOrder::kAlphabetical && a.count != b.count)
-    return order == WordListOrder::kCountAscending ? a.count > b.count : a.count < b.count;
-  return a.record > b.record;
-}
-
 }  // namespace
-
-void SortFoundWords(FoundWords words, int32_t count, WordListOrder order, const std::function<void()>& advanceBar) {
-  if (count < 2) return;
-  const auto n = static_cast<uint32_t>(count);
-  // CombInsertSort counts its comb passes first and then hundredths of the
-  // insertion pass up to 100 in all; the bar takes one cell per comb pass
-  // and one per fiftieth of the insertion pass.
-  int combPasses = 0;
-  for (uint32_t gap = static_cast<uint32_t>(uint64_t{3} * n / 4); gap > 1; gap = static_cast<uint32_t>(uint64_t{3} * gap / 4))
-    ++combPasses;
-  int shown = 0;
-  const auto show = [&](int counter) {
-    int target = counter;
-    if (counter > combPasses) {
-      const int insertionSteps = std::max(1, 100 - combPasses);
-      target = combPasses + (counter - combPasses) * 50 / insertionSteps;
-    }
-    for (; shown < target; ++shown)
-      if (advanceBar) advanceBar();
-  };
-  CombInsertSort(
-      n, [&](uint32_t i, uint32_t j) { return SortsAfter(words.Get(static_cast<int32_t>(i)), words.Get(static_cast<int32_t>(j)), order); },
-      [&](uint32_t i, uint32_t j) { words.Swap(static_cast<int32_t>(i), static_cast<int32_t>(j)); }, show);
-}
 
 void ShowWordList(QueryState& state, QueryOutput& output, const WordScanTerm& term, WordRecordReader& reader) {
   WordList(state, output, term, reader).Run();
@@ -165,14 +134,7 @@ void ShowWordList(QueryState& state, QueryOutput& output, const WordScanTerm& te
 
 WordListMessage SearchWordList(QueryState& state, QueryOutput& output) {
   WordScanTerm term;
-  term.typed = state.input;
-  std::string refusal;
-  if (ClassifyInput(state.input) == InputKind::kPhoneticTerm) {
-    term.phonetic = true;
-    refusal = PreparePhoneticTerm(state.input, term.term);
-  } else {
-    refusal = PrepareMask(state.input, state.maxWordLength, term.mask);
-  }
+  const std::string refusal = PrepareWordScanTerm(state.input, state.maxWordLength, term);
   if (!refusal.empty()) return {refusal, true};
   WordScanReader reader(state.system.dos, state.database);
   switch (ScanWords(state, term, reader)) {

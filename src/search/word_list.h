@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "output/list_reports.h"
@@ -14,15 +13,6 @@
 #include "query/word_scan.h"
 
 namespace bvx {
-
-// The sort orders of the word list (the numbers are the keys' meaning).
-enum class WordListOrder { kAlphabetical = 0, kCountAscending = 1, kCountDescending = 2 };
-
-// Sorts `count` entries in place with the comb-then-insertion method:
-// alphabetical is record number ascending; the count orders break ties by
-// record number ascending, so every order is total. `advanceBar` is called
-// once per comb pass and for every fiftieth of the insertion pass.
-void SortFoundWords(FoundWords words, int32_t count, WordListOrder order, const std::function<void()>& advanceBar);
 
 // Shows the word list of the last scan (state.foundWordCount >= 1) until
 // ESC. Word texts are read through `reader`.

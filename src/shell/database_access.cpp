@@ -10,11 +10,8 @@
 #include "shell/locks.h"
 
 namespace bvx {
-namespace {
 
-// Who this program is, for the conflict box of another: the user logged in
-// on this station, or without network the login name.
-JournalHolder Self(const System& system, const platform::Stations& stations) {
+JournalHolder ThisProgram(const System& system, const platform::Stations& stations) {
   JournalHolder self;
   self.station = static_cast<uint8_t>(system.stationNumber);
   self.user = system.stationNumber != 0 ? stations.UserName(system.stationNumber)
@@ -22,11 +19,13 @@ JournalHolder Self(const System& system, const platform::Stations& stations) {
   return self;
 }
 
-}  // namespace
+std::array<std::string, 2> ChangeLockFailedLines() {
+  return {"Die Textdatenbank kann nicht zur", platform::Cp437("     Änderung geöffnet werden!")};
+}
 
 bool LockForChange(Screen& screen, System& system, const platform::Stations& stations, DatabaseChange& change) {
   JournalHolder holder;
-  switch (change.Lock(Self(system, stations), holder)) {
+  switch (change.Lock(ThisProgram(system, stations), holder)) {
     case DatabaseChange::LockResult::kTaken:
       return true;
     case DatabaseChange::LockResult::kBusy:
@@ -35,8 +34,8 @@ bool LockForChange(Screen& screen, System& system, const platform::Stations& sta
     case DatabaseChange::LockResult::kFailed:
       break;
   }
-  ShowMessageBox(screen, 53, "Die Textdatenbank kann nicht zur",
-                 platform::Cp437("     Änderung geöffnet werden!"));
+  const std::array<std::string, 2> lines = ChangeLockFailedLines();
+  ShowMessageBox(screen, 53, lines[0], lines[1]);
   return false;
 }
 

@@ -6,14 +6,25 @@
 // used.
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "archive/database_change.h"
 #include "dos/system.h"
 #include "platform/stations.h"
-#include "screen/screen.h"
 
 namespace bvx {
+
+class Screen;
+
+// Who this program is, for the conflict box of another: the user logged in
+// on this station, or without network the login name (code page 437).
+JournalHolder ThisProgram(const System& system, const platform::Stations& stations);
+
+// The two lines of the box that says the change lock could not be taken
+// (the journal cannot be made or read), code page 437.
+std::array<std::string, 2> ChangeLockFailedLines();
 
 // Takes `change`'s lock in the name of this station's user. False after
 // the conflict box (another program holds it) or a message of ours (the

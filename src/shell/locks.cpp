@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::string_view kLockDirectory = "SYS:\\BV_NET\\";
 constexpr int kLockReadSize = 100;
+// Around the user name in the conflict's second line.
+constexpr std::string_view kConflictBefore = "   '";
+constexpr std::string_view kConflictAfter = "' zur Änderung geöffnet!";
 
 // The station number in a lock file's extension ("BV.17" -> 17); 0 when the
 // name carries none.
@@ -153,18 +156,21 @@ void RemoveOwnLock(System& system) {
   system.dos.Delete(IdentityFilePath(system.stationNumber));
 }
 
+std::array<std::string, 3> LockConflictLines(std::string_view userName) {
+  return {"  Die Textdatenbank ist durch Benutzer", std::string(kConflictBefore) + std::string(userName) + platform::Cp437(kConflictAfter),
+          "     Funktion z.Zt. nicht aufrufbar!"};
+}
+
 void ShowLockConflict(Screen& screen, const platform::Stations& stations, int station) {
   ShowChangeConflict(screen, stations.UserName(station));
 }
 
 void ShowChangeConflict(Screen& screen, std::string user) {
   // Keep the line inside the box: 43 cells from column 10 to the edge at 53.
-  const std::string before = "   '";
-  const std::string after = platform::Cp437("' zur Änderung geöffnet!");
-  const size_t room = 43 - before.size() - after.size();
+  const size_t room = 43 - kConflictBefore.size() - platform::Cp437(kConflictAfter).size();
   if (user.size() > room) user.resize(room);
-  ShowMessageBox(screen, 53, "  Die Textdatenbank ist durch Benutzer", before + user + after,
-                 "     Funktion z.Zt. nicht aufrufbar!");
+  const std::array<std::string, 3> lines = LockConflictLines(user);
+  ShowMessageBox(screen, 53, lines[0], lines[1], lines[2]);
 }
 
 }  // namespace bvx

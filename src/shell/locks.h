@@ -8,14 +8,16 @@
 // letters differ still see that they work on the same database.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/stations.h"
 #include "dos/system.h"
-#include "screen/screen.h"
 
 namespace bvx {
+
+class Screen;
 
 // "SYS:\BV_NET\BV.<station>".
 std::string LockFilePath(int station);
@@ -33,6 +35,10 @@ int TakeLock(System& system, const platform::Stations& stations, int functionCod
 
 // Deletes this station's lock file; errors are ignored.
 void RemoveOwnLock(System& system);
+
+// The lines of the conflict's message box naming `userName` (code page
+// 437, with the box's leading blanks).
+std::array<std::string, 3> LockConflictLines(std::string_view userName);
 
 // The message box naming the user logged in on `station`; waits for a key.
 void ShowLockConflict(Screen& screen, const platform::Stations& stations, int station);

@@ -1,7 +1,6 @@
 #include "shell/startup.h"
 
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "screen/screen.h"
 #include "search/query_driver.h"
 #include "shell/application.h"
+#include "shell/host_setup.h"
 #include "shell/locks.h"
 #include "shell/main_menu_loop.h"
 #include "shell/startup_checks.h"
@@ -29,51 +29,11 @@
 namespace bvx {
 namespace {
 
-constexpr int32_t kWorkMemoryRequest = 640000;
-constexpr int32_t kWorkMemoryStep = 1000;
-
 // Console messages are written before any screen is drawn; the texts here
 // are written in UTF-8 and shown as code page 437 would show them. Each
 // ends with a line break, so the shell's prompt starts on a line of its own.
-void SayLine(std::string_view utf8Text) { platform::PrintConsoleMessage(platform::Cp437(std::string(utf8Text) + "\n")); }
-
-// A setting or argument may name a host path ("/tmp", "~/archiv/BRIEFE")
-// or a DOS path; the program works with the DOS form.
-std::optional<std::string> ToDosForm(platform::HostFiles& host, const std::string& path) {
-  std::string dosPath;
-  if (host.CommandLinePathToDos(path, dosPath) < 0) return std::nullopt;
-  return dosPath;
-}
-
-// The one work block, probed from 640000 bytes down in steps of 1000; the
-// usable size is one step below what was granted.
-std::unique_ptr<uint8_t[]> ProbeWorkMemory(int32_t& usable) {
-  for (int32_t size = kWorkMemoryRequest; size >= kWorkMemoryStep; size -= kWorkMemoryStep) {
-    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size]);
-    if (block) {
-      usable = size - kWorkMemoryStep;
-      return block;
-    }
-  }
-  return nullptr;
-}
-
-bool CanCreateWorkFile(Dos& dos, int stationNumber) {
-  const std::string path = dos.WorkPath("$$WORK$$." + std::to_string(stationNumber));
-  const int handle = dos.Create(path);
-  if (handle < 0) return false;
-  dos.Close(handle);
-  dos.Delete(path);
-  return true;
-}
-
-std::string CurrentDirectoryOf(Dos& dos) {
-  std::string dir(1, static_cast<char>('A' + dos.CurrentDrive()));
-  dir += ':';
-  const std::string path = dos.CurrentDirectory();
-  if (!path.empty()) dir += "\\" + path;
-  return dir;
-}
+void Say(std::string_view utf8Lines) { platform::PrintConsoleMessage(platform::Cp437(utf8Lines)); }
+void SayLine(std::string_view utf8Text) { Say(std::string(utf8Text) + "\n"); }
 
 std::unique_ptr<platform::Console> MakeConsole(bool& colour, std::string& failure) {
   const std::optional<std::string> noColor = platform::GetEnv("NO_COLOR");
@@ -118,36 +78,16 @@ int RunProgram(int argc, char** argv) {
     return 0;
   }
 
-  std::unique_ptr<platform::HostFiles> host = platform::HostFiles::FromEnvironment();
-  if (!host) {
-    SayLine("*** Laufwerke nicht verfügbar: BVX_DRIVES prüfen ***");
+  HostSetup setup;
+  const std::string refusal = SetUpHost(stationNumber, setup);
+  if (setup.host && !setup.host->Notice().empty()) SayLine(setup.host->Notice());
+  if (!refusal.empty()) {
+    Say(refusal);
     return 0;
   }
-  if (!host->Notice().empty()) SayLine(host->Notice());
-  Dos dos(*host);
-
-  const auto workFileRefusal = [] {
-    SayLine("*** Temporäre Arbeitsdateien können nicht angelegt werden ***");
-    SayLine("***      Bitte mit SET die Variable BVX_TEMP prüfen!      ***");
-    return 0;
-  };
-  std::optional<std::string> tempSetting = platform::GetEnv("BVX_TEMP");
-  if (tempSetting && !tempSetting->empty()) {
-    tempSetting = ToDosForm(*host, *tempSetting);
-    if (!tempSetting) return workFileRefusal();
-  }
-  const std::optional<std::string> workDir = WorkDirFromSetting(tempSetting);
-  if (!workDir) return workFileRefusal();
-  dos.SetWorkDir(*workDir);
-  if (!CanCreateWorkFile(dos, stationNumber)) return workFileRefusal();
-
-  int32_t usable = 0;
-  std::unique_ptr<uint8_t[]> block = ProbeWorkMemory(usable);
-  if (!block) {
-    SayLine("*** Nicht genug Arbeitsspeicher ***");
-    return 0;
-  }
-  WorkMemory work{block.get(), usable};
+  platform::HostFiles& host = *setup.host;
+  Dos& dos = *setup.dos;
+  WorkMemory work = setup.work;
 
   PrinterDriver driver;
   switch (LoadPrinterDriver(dos, work, driver)) {
@@ -174,7 +114,7 @@ int RunProgram(int argc, char** argv) {
   std::optional<std::string> database;
   if (argc > 1) {
     const std::string argument = argv[1];
-    database = ToDosForm(*host, argument);
+    database = CommandLinePathToDos(host, argument);
     const int handle = database ? dos.Open(*database + ".$TX", kOpenRead) : -1;
     if (handle < 0) {
       SayLine("*** Textdatenbank '" + argument + "' nicht gefunden ***");
@@ -201,7 +141,7 @@ int RunProgram(int argc, char** argv) {
   system.driveList = drives;
   system.databaseDir = currentDir;
   system.textDir = currentDir;
-  system.utf8Lines = platform::GetEnv("BVX_UTF8").value_or("") != "0";
+  system.utf8Lines = setup.utf8Lines;
   Application app{screen, system, driver, ports};
 
   // The exit path: no lock of this station (nor the change lock of the

@@ -16,6 +16,7 @@
 #include "archive/file_set.h"
 #include "archive/invariants.h"
 #include "archive/line_coding.h"
+#include "support/database_damage.h"
 #include "support/sample_database.h"
 #include "support/temp_drive.h"
 
@@ -24,30 +25,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::vector<test::SampleDocument> Documents() {
-  std::vector<test::SampleDocument> docs;
-  // "Grüße" in code page 437: umlaut and sharp s are letters of the six-bit table.
-  docs.push_back({.fileName = "BRIEF.TXT", .title = "Brief an Anna", .typeWord = kTypeAscii,
-                  .lines = {"Liebe Anna,\r\n", "\r\n", "viele Gr\x81\xE1" "e\r\n", ""}});
-  std::vector<std::string> many;
-  for (int i = 0; i < 130; ++i) many.push_back("Zeile " + std::to_string(i) + " mit Text\r\n");
-  docs.push_back({.fileName = "LANG.TXT", .title = "Langer Text", .typeWord = kTypeAscii, .lines = many});
-  docs.push_back({.fileName = "UNIX.TXT", .title = "Zeilen mit LF", .typeWord = kTypeAsciiRunPacked,
-                  .lines = {"eins\n", "zwei\n", std::string(300, ' ') + "drei"}});
-  docs.push_back({.fileName = "NOTIZ.DOC", .title = "Word", .typeWord = kTypeWord,
-                  .lines = {"Ein Absatz, der ", "umbricht.\r\n", "Ende"}, .header = std::string(128, '\x31'),
-                  .tail = std::string(3000, '\xA8') + "Rest"});
-  docs.push_back({.fileName = "KUNDEN.DBF", .title = "Kunden", .typeWord = kTypeDbase,
-                  .lines = {" Meier      Bonn ", "*Schulz     Köln "}, .header = std::string(65, '\x03')});
-  docs.push_back({.fileName = "ALT.TVX", .title = "Tarvo", .typeWord = kTypeTarvo,
-                  .lines = {std::string("\x00\x05" "AAAH\x03", 7)}, .header = "TVX\x08 2.10 \x00"});
-  return docs;
-}
-
 class DatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    docs_ = Documents();
+    docs_ = test::DamageTestDocuments();
     ASSERT_TRUE(test::BuildSampleDatabase(drive_.dos, "C:\\ARCHIV", docs_, memory_).ok());
   }
 
@@ -116,38 +97,8 @@ TEST_F(DatabaseTest, EveryDocumentReadsBackBothWays) {
 }
 
 // Each spoiling of one file must be reported as the matching invariant.
-struct Damage {
-  const char* name;
-  const char* file;
-  void (*spoil)(Bytes&);
-  Invariant expected;
-};
-
 TEST_F(DatabaseTest, DamageIsFound) {
-  const Damage cases[] = {
-      {"catalog remainder", "ARCHIV.$DC", [](Bytes& b) { b.push_back(0); }, Invariant::kCatalogSize},
-      {"stretch beyond the text store", "ARCHIV.$DC", [](Bytes& b) { PutLe32(&b[129 + 30], 0x7FFFFF); }, Invariant::kDocument},
-      {"line count too high", "ARCHIV.$DC", [](Bytes& b) { PutLe32(&b[2], 5); }, Invariant::kDocument},
-      {"line index entry moved", "ARCHIV.$DB", [](Bytes& b) { PutLe32(&b[4 * 2], GetLe32(&b[4 * 2]) + 3); }, Invariant::kDocument},
-      {"line header changed", "ARCHIV.$TX", [](Bytes& b) { b[1] ^= 0x10; }, Invariant::kDocument},
-      {"title order short", "ARCHIV.$DS", [](Bytes& b) { b.resize(b.size() - 2); }, Invariant::kOrderFile},
-      {"name order twice the same", "ARCHIV.$DN", [](Bytes& b) { b[2] = b[0], b[3] = b[1]; }, Invariant::kOrderFile},
-      {"name order unsorted", "ARCHIV.$DN", [](Bytes& b) { std::swap(b[0], b[2]), std::swap(b[1], b[3]); }, Invariant::kOrderFile},
-      {"format mark clear", "ARCHIV.$MX", [](Bytes& b) { b[0] &= 0x7F; }, Invariant::kHeader},
-      {"word count", "ARCHIV.$MX", [](Bytes& b) { PutLe32(&b[2], GetLe32(&b[2]) + 1); }, Invariant::kPrefixTable},
-      {"maximum word length", "ARCHIV.$MX", [](Bytes& b) { b[0] = 0x80 | 2; }, Invariant::kHeader},
-      {"prefix entry", "ARCHIV.$MX", [](Bytes& b) { PutLe32(&b[6 + 6 + 2], GetLe32(&b[6 + 6 + 2]) + 1); }, Invariant::kPrefixTable},
-      {"reference beyond the catalog", "ARCHIV.$WB", [](Bytes& b) { PutLe16(&b[0], 6); }, Invariant::kReferenceList},
-      {"reference list beyond its file", "ARCHIV.$WX", [](Bytes& b) { PutLe32(&b[1], 0x100000); }, Invariant::kWordIndex},
-      {"words out of order", "ARCHIV.$WT", [](Bytes& b) { b[0] = 'z'; }, Invariant::kWordIndex},
-      {"word record cut", "ARCHIV.$WX", [](Bytes& b) { b.resize(b.size() - 1); }, Invariant::kWordIndex},
-      // Numbers and offsets outside every list and document still count.
-      {"stray number behind the lists", "ARCHIV.$WB", [](Bytes& b) { b.insert(b.end(), {0x40, 0x1F}); }, Invariant::kReferenceList},
-      {"reference file of odd size", "ARCHIV.$WB", [](Bytes& b) { b.push_back(0); }, Invariant::kReferenceList},
-      {"stray line index entry", "ARCHIV.$DB", [](Bytes& b) { b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0x00}); }, Invariant::kDocument},
-      {"line index of odd size", "ARCHIV.$DB", [](Bytes& b) { b.push_back(0); }, Invariant::kDocument},
-  };
-  for (const auto& c : cases) {
+  for (const test::Damage& c : test::SampleDatabaseDamages()) {
     const Bytes original = drive_.Bytes(c.file);
     Bytes spoilt = original;
     c.spoil(spoilt);
@@ -172,7 +123,7 @@ TEST_F(DatabaseTest, AShortPrefixTableIsJudgedByItsOwnHeader) {
   for (const auto& v : found) kinds.push_back(v.what);
   EXPECT_EQ(kinds, (std::vector<Invariant>{Invariant::kPrefixTable, Invariant::kHeader})) << Describe(found);
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[1].detail, "current-format mark clear");
+  EXPECT_EQ(found[1].detail, "Pr\x84" "fixtabelle ($MX): Formatkennung fehlt");
 }
 
 TEST_F(DatabaseTest, MissingFilesAreNamed) {
@@ -180,7 +131,7 @@ TEST_F(DatabaseTest, MissingFilesAreNamed) {
   const auto found = CheckDatabase(drive_.dos, "C:\\ARCHIV");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].what, Invariant::kMissingFile);
-  EXPECT_EQ(found[0].detail, "$DN");
+  EXPECT_EQ(found[0].detail, "Datei $DN fehlt");
 }
 
 TEST_F(DatabaseTest, DeleteTheWholeSetNoticeFileIncluded) {

@@ -137,6 +137,38 @@ TEST(AddTexts, SecondRunMergesTheIndex) {
   EXPECT_TRUE(NoWorkFiles(sys));
 }
 
+// A caller that names the files (the companion) gets them added in its
+// order, and a selection file of someone else stays as it is, whether the
+// run adds its texts or is undone.
+TEST(AddTexts, FilesGivenByTheCallerLeaveTheSelectionFileAlone) {
+  TestSystem sys("{ENTER}{ENTER}");
+  AddRun run(sys);
+  run.File("A.TXT", CrLf({"Haus"}));
+  run.File("B.TXT", CrLf({"Garten"}));
+  std::string text;
+  for (int i = 0; i < 4000; ++i) text += "Zeile " + std::to_string(i) + " mit Text\r\n";
+  run.File("LANG.TXT", text);
+  const std::string list = test::SelectionFile({"C:\\A.TXT"});
+  test::WriteHostFile(sys.root + "/$$ZWLIST", list);
+  const std::vector<std::string> files = {"C:\\B.TXT", "C:\\A.TXT"};
+  ASSERT_TRUE(RunAddTexts(sys.Scr(), *sys.system, AddTextsRequest{.database = kBase, .newDatabase = true, .comment = "", .files = files}).added);
+  const auto catalog = run.Catalog();
+  ASSERT_EQ(catalog.size(), 2u);
+  EXPECT_EQ(catalog[0].fileName, "B.TXT");
+  EXPECT_EQ(catalog[1].fileName, "A.TXT");
+  EXPECT_EQ(test::ReadHostFile(sys.root + "/$$ZWLIST"), list);
+
+  const std::vector<std::string> large = {"C:\\LANG.TXT"};
+  {
+    test::FileSizeLimit limit(*sys.faults, 20000);  // the text store cannot hold it: the run is undone
+    EXPECT_FALSE(RunAddTexts(sys.Scr(), *sys.system,
+                             AddTextsRequest{.database = kBase, .newDatabase = false, .comment = "", .files = large})
+                     .added);
+  }
+  EXPECT_EQ(run.Catalog().size(), 2u);
+  EXPECT_EQ(test::ReadHostFile(sys.root + "/$$ZWLIST"), list);
+}
+
 // The duplicate question: asked for records from before the run only, with
 // the attention tone; anything but j/J skips the file, "J" adds it.
 TEST(AddTexts, DuplicateQuestionForEarlierRecordsOnly) {

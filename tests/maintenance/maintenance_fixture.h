@@ -36,6 +36,12 @@ struct ScreenRun {
 
 class MaintenanceFixture : public ::testing::Test {
  protected:
+  // `base` may lie in a directory below C; the directory is made.
+  explicit MaintenanceFixture(std::string base = "C:\\ARCHIV") : kBase(std::move(base)) {
+    const size_t cut = kBase.find_last_of('\\');
+    if (cut > 2) sys.MakeDir(kBase.substr(3, cut - 3));
+  }
+
   // Adds host files (paths relative to the C root) to the database in one
   // run, each file with its host date.
   void Add(const std::vector<std::string>& relativePaths, bool newDatabase, const std::string& comment = "") {
@@ -73,7 +79,7 @@ class MaintenanceFixture : public ::testing::Test {
 
   std::vector<CatalogRecord> Catalog() { return ReadCatalog(*sys.dos, kBase); }
 
-  const std::string kBase = "C:\\ARCHIV";
+  const std::string kBase;
   // The final keys of adding runs; the work memory of a real start.
   TestSystem sys{"{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}", {}, "", 640000};
 };

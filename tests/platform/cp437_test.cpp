@@ -45,6 +45,28 @@ TEST(Cp437Conversion, UnmappableAndBrokenInputIsDropped) {
   EXPECT_EQ(Utf8ToCp437("a\xE2\x28\xA1z"), "a(z");  // invalid continuation
 }
 
+// Text from outside must not lose a character unnoticed: the exact
+// conversion says when one was dropped.
+TEST(Cp437Conversion, ExactConversionTellsWhatWasDropped) {
+  struct Case {
+    const char* utf8;
+    bool exact;
+    std::string cp437;
+  };
+  const Case cases[] = {
+      {"Größe\tß", true, "Gr\x94\xE1" "e\t\xE1"},
+      {"", true, ""},
+      {"a€b", false, "ab"},
+      {"a\xC3", false, "a"},
+      {"a\x80z", false, "az"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(Utf8ToCp437Exactly(c.utf8, out), c.exact) << c.utf8;
+    EXPECT_EQ(out, c.cp437) << c.utf8;
+  }
+}
+
 TEST(Cp437Conversion, ControlsKeptOnlyWhenAsked) {
   EXPECT_EQ(Utf8ToCp437("a\r\nb"), "a\r\nb");
   EXPECT_EQ(Cp437ToUtf8("a\nb", true), "a\nb");

@@ -1,6 +1,7 @@
-// cmake --install into a fresh prefix, and the installed launcher started
-// from a directory that holds nothing of the program: it starts BELVOX.EXE
-// under its name, which finds its printer description beside itself.
+// cmake --install into a fresh prefix, and the installed companion started
+// from a directory that holds nothing of the program: without a command it
+// starts BELVOX.EXE under its name, which finds its printer description
+// beside itself; with one it runs it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,10 +19,11 @@ TEST(Install, TheInstalledProgramStartsFromAnotherDirectory) {
   const std::string install =
       std::string(BVX_CMAKE) + " --install '" + BVX_BUILD_DIR + "' --prefix '" + prefix + "' >/dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0);
-  for (const char* file : {"bin/belvox", "libexec/belvox/BELVOX.EXE", "libexec/belvox/STANDARD.PRT"})
+  for (const char* file : {"bin/belvox", "libexec/belvox/BELVOX.EXE", "libexec/belvox/STANDARD.PRT",
+                           "share/man/man1/belvox.1"})
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
 
-  // Started as a user would: through the launcher on the PATH, or through
+  // Started as a user would: through the companion on the PATH, or through
   // a link to it in a directory of their own.
   const std::string home = MakeTempDir("home");
   fs::create_directories(home + "/bin");
@@ -40,6 +42,14 @@ TEST(Install, TheInstalledProgramStartsFromAnotherDirectory) {
     EXPECT_NE(dumps.screens[0].Row(1).find("Funktionsauswahl"), std::string::npos) << dumps.screens[0].Row(1);
   }
   EXPECT_FALSE(fs::exists(home + "/STANDARD.PRT"));
+
+  ProgramOptions help;
+  help.workDir = home;
+  help.executable = prefix + "/bin/belvox";
+  help.arguments = {"check", "--help"};
+  const ProgramRun run = RunBelvox(help);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output.rfind("Aufruf: belvox check DATENBANK", 0), 0u) << run.output;
 }
 
 }  // namespace

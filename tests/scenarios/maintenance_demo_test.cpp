@@ -3,16 +3,23 @@
 // export (4) into a subdirectory followed by adding the exported files to
 // a new database (its documents equal the old ones), information (8) with
 // a status flip, and what the flags then allow; an old-format database
-// still shows its contents and its information.
+// still shows its contents and its information; remove texts (3), saving
+// one document, gives the database that adding the others gives, and keys
+// running out at a save question change nothing; edit titles (6) keeps a
+// changed title and its title order also when the keys run out.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "archive/catalog.h"
+#include "archive/invariants.h"
 #include "dos/dos.h"
+#include "dos/system.h"
 #include "indexer/add_texts_support.h"
 #include "platform/host_files.h"
+#include "platform/program_exit.h"
+#include "support/adding_runs.h"
 #include "support/run_program.h"
 #include "support/screen_dump.h"
 
@@ -142,6 +149,67 @@ TEST_F(MaintenanceScenario, AnOldFormatDatabaseStillShowsContentsAndInformation)
   EXPECT_EQ(run.screens[1].Text(4, 2, 57), "Textarchivformat                    : Version 1.xx / 2.xx");
   EXPECT_EQ(run.screens[1].Text(10, 2, 56), "Länge des längsten Wortes           :         54 Zeichen");
   EXPECT_EQ(run.screens[1].Text(23, 13, 31), "Weiter mit beliebiger Taste ...");
+}
+
+// The files of the database DEMO in the work directory, with their bytes.
+std::map<std::string, std::string> DemoFiles(const std::string& dir) {
+  auto files = DirectoryBytes(dir);
+  std::erase_if(files, [](const auto& file) { return file.first.rfind("DEMO.", 0) != 0; });
+  return files;
+}
+
+TEST_F(MaintenanceScenario, RemovingTwoTextsGivesTheDatabaseOfTheOthersAndSavesOne) {
+  const std::string saved = ReadHostFile(work + "/BERICHT.DOC");
+  fs::remove(work + "/BERICHT.DOC");
+  // 3: remove texts; DEMO; mark BERICHT.DOC and BRIEF2.TXT; Esc; j; save
+  // the first (j), not the second (n); a key after the final hint; the list
+  // again: Esc; Esc: end.
+  const DumpFile run = Run("3{ENTER}{ENTER}{DOWN}{DOWN}{ENTER}{ESC}jjn{DUMP}{ENTER}{DUMP}{ESC}{ESC}");
+  ASSERT_EQ(run.screens.size(), 2u);
+  EXPECT_EQ(run.screens[0].Text(4, 2, 49), "BERICHT.DOC       Datei zuvor auslagern (j) --> j");
+  EXPECT_EQ(run.screens[0].Text(5, 2, 44), "Dokument 'BERICHT.DOC' wird erstellt ... ok.");
+  EXPECT_EQ(run.screens[0].Text(6, 2, 49), "BRIEF2.TXT        Datei zuvor auslagern (j) --> n");
+  EXPECT_EQ(run.screens[0].Text(23, 13, 44), "Bearbeitung beendet. Bitte Taste drücken ...");
+  EXPECT_EQ(run.screens[1].Text(6, 2, 10), "BRIEF1.TXT");
+  EXPECT_EQ(run.screens[1].Text(22, 59, 17), "      1 /     11 ");
+  EXPECT_EQ(run.events.back(), "=== end exit");
+  EXPECT_EQ(ReadHostFile(work + "/BERICHT.DOC"), saved);
+
+  // The same database made afresh from the eleven other texts, in one run
+  // with the same comment.
+  platform::HostFiles host({{'C', root}}, work);
+  Dos dos(host);
+  platform::ProgramExit exit;
+  System system(dos, exit);
+  std::vector<uint8_t> memory(640000);
+  system.work = WorkMemory{memory.data(), static_cast<int32_t>(memory.size())};
+  std::vector<std::string> others;
+  for (const auto& name : texts)
+    if (name != "BERICHT.DOC" && name != "BRIEF2.TXT") others.push_back(name);
+  fs::create_directories(work + "/FRISCH");
+  ASSERT_TRUE(AddRuns(system, "C:\\WORK\\FRISCH\\DEMO", "C:\\WORK", {{others, "Demo-Texte"}}));
+  EXPECT_EQ(DemoFiles(work), DemoFiles(work + "/FRISCH"));
+  EXPECT_EQ(Violations(dos, "C:\\WORK\\DEMO"), "");
+}
+
+TEST_F(MaintenanceScenario, KeysRunningOutAtASaveQuestionLeaveTheDatabaseAsItWas) {
+  const auto before = DemoFiles(work);
+  const DumpFile run = Run("3{ENTER}{ENTER}{ESC}j");
+  EXPECT_EQ(run.events.back(), "=== end keys-exhausted");
+  EXPECT_EQ(run.screens.back().Text(4, 20, 28), "Datei zuvor auslagern (j) --");
+  EXPECT_EQ(DemoFiles(work), before);
+}
+
+TEST_F(MaintenanceScenario, AChangedTitleAndItsOrderAreKeptAlsoWhenTheKeysRunOut) {
+  // 6: edit titles; DEMO; the second document gets a title that sorts first.
+  const DumpFile run = Run("6{ENTER}{DOWN}{ENTER}{CTRL-ENTER}AAA zuerst{ENTER}");
+  EXPECT_EQ(run.events.back(), "=== end keys-exhausted");
+  platform::HostFiles host({{'C', root}}, work);
+  Dos dos(host);
+  EXPECT_EQ(ReadCatalog(dos, "C:\\WORK\\DEMO").at(1).title, "AAA zuerst");
+  EXPECT_EQ(ReadHostFile(work + "/DEMO.$DS").substr(0, 2), std::string("\x01\x00", 2));
+  EXPECT_EQ(Violations(dos, "C:\\WORK\\DEMO"), "");
+  for (const auto& [name, bytes] : DirectoryBytes(work)) EXPECT_EQ(name.find('#'), std::string::npos) << name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program stopped at every file operation of adding texts (to a new and
-// to an existing database) and of renaming, as a crash or a kill would stop
-// it, and cut off by a power cut that loses everything not yet synced; then
+// to an existing database), of renaming, of removing documents (some, or
+// all of them) and of editing a title, as a crash or a kill would stop it,
+// and cut off by a power cut that loses everything not yet synced; then
 // started again and run once more. After the start the database is byte for
 // byte as before or as after the stopped run, passes the invariant check,
 // is listed (or, a new database before, is not there at all), and no file
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +17,8 @@
 
 #include "archive/change_recovery.h"
 #include "archive/database_change.h"
+#include "archive/document_removal.h"
+#include "archive/title_edit.h"
 #include "indexer/add_texts.h"
 #include "indexer/add_texts_support.h"
 #include "screen/test_system.h"
@@ -161,6 +165,57 @@ class StopSweep : public ::testing::Test {
     RecordProperty("operations", static_cast<int>(operations));
   }
 
+  // A change made by `change` (removing documents, editing a title) under
+  // the database's lock, stopped at each operation and cut off before each
+  // sync: after the start the database is as before (listed) or as after
+  // (listed and valid, or gone when `gone`), and the next run adds a text.
+  void SweepChange(const std::function<void(DatabaseChange&)>& change, bool gone) {
+    ASSERT_TRUE(Add(kBase, {"ALT.TXT", "BRIEF.TXT", "NOTIZ.TXT"}, true).added);
+    test::WriteHostFile(sys_.root + "/ARCHIV.$VS", "Hinweis");
+    const Files before = test::DirectoryBytes(sys_.root);
+    const auto run = [&] {
+      DatabaseChange locked(*sys_.dos, kBase);
+      JournalHolder holder;
+      if (locked.Lock({}, holder) == DatabaseChange::LockResult::kTaken) change(locked);
+    };
+    run();
+    const Files after = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
+    ASSERT_EQ(after.empty(), gone);
+    const size_t documentsAfter = test::ReadCatalog(*sys_.dos, kBase).size();
+    int befores = 0, afters = 0;
+    bool wasAfter = false;
+    const auto check = [&] {
+      const Files files = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
+      wasAfter = files == after;
+      if (wasAfter) {
+        ++afters;
+        if (!gone) {
+          EXPECT_EQ(test::Violations(*sys_.dos, kBase), "");
+        }
+      } else {
+        ++befores;
+        EXPECT_EQ(files, Of(before, "ARCHIV")) << "neither before nor after";
+      }
+      EXPECT_EQ(Listed("ARCHIV"), !(gone && wasAfter));
+    };
+    const auto next = [&] {
+      ASSERT_TRUE(Add(kBase, {"DANACH.TXT"}, gone && wasAfter).added);
+      EXPECT_EQ(test::Violations(*sys_.dos, kBase), "");
+      EXPECT_EQ(test::ReadCatalog(*sys_.dos, kBase).size(), (wasAfter ? documentsAfter : 3) + 1);
+    };
+    const uint64_t operations = Sweep(before, run, check, next);
+    EXPECT_GT(operations, 10u);
+    EXPECT_GT(befores, 0);
+    EXPECT_GT(afters, 0);
+    RecordProperty("operations", static_cast<int>(operations));
+
+    befores = afters = 0;
+    for (const FileOp sync : {FileOp::kSync, FileOp::kSyncDirectory})
+      Sweep(before, [&](uint64_t n) { sys_.faults->PowerCutAt(sync, n, sys_.root); }, run, check, next);
+    EXPECT_GT(befores, 0);
+    EXPECT_GT(afters, 0);
+  }
+
   std::string sources_;
   test::TestSystem sys_;
 };
@@ -222,6 +277,26 @@ TEST_F(StopSweep, Renaming) {
     Sweep(before, [&](uint64_t n) { sys_.faults->PowerCutAt(sync, n, sys_.root); }, rename, check, next);
   EXPECT_GT(befores, 0);
   EXPECT_GT(afters, 0);
+}
+
+TEST_F(StopSweep, RemovingDocuments) {
+  SweepChange([&](DatabaseChange& c) {
+    RemovalSummary summary;
+    const uint16_t removed[] = {1};
+    RemoveDocuments(*sys_.dos, sys_.system->work, c, removed, summary);
+  }, false);
+}
+
+TEST_F(StopSweep, RemovingEveryDocument) {
+  SweepChange([&](DatabaseChange& c) {
+    RemovalSummary summary;
+    const uint16_t removed[] = {0, 1, 2};
+    RemoveDocuments(*sys_.dos, sys_.system->work, c, removed, summary);
+  }, true);
+}
+
+TEST_F(StopSweep, EditingATitle) {
+  SweepChange([&](DatabaseChange& c) { SetDocumentTitle(*sys_.dos, sys_.system->work, c, 2, "Aaron"); }, false);
 }
 
 // The real program started from the command line on a database whose

@@ -1,68 +1,28 @@
 // The real program in a real terminal (tmux): the frame is drawn with box
 // characters, and the program ends cleanly on a quit key.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
-#include <algorithm>
 
 #include "support/run_program.h"
+#include "support/tmux_run.h"
 
 namespace bvx::test {
 namespace {
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
-  return out;
+// The program in a fresh directory that is drive C.
+std::unique_ptr<TmuxRun> StartProgram(int columns, int rows) {
+  const std::string dir = MakeTempDir("tmux");
+  WriteStandardPrt(dir);
+  return std::make_unique<TmuxRun>(columns, rows, dir, BVX_BINARY);
 }
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-// The program in a detached tmux session of the given size, in a fresh
-// directory that is drive C.
-class TmuxRun {
- public:
-  TmuxRun(int columns, int rows) : dir_(MakeTempDir("tmux")), session_("bvx_smoke_" + std::to_string(::getpid())) {
-    WriteStandardPrt(dir_);
-    const std::string start = Tmux() + " new-session -d -s " + session_ + " -x " + std::to_string(columns) +
-                              " -y " + std::to_string(rows) + " -c '" + dir_ + "' 'env BVX_DRIVES=C=" + dir_ +
-                              " ASAN_OPTIONS=detect_leaks=0 " + BVX_BINARY + "; echo BVX-ENDED; sleep 5'";
-    started_ = std::system(start.c_str()) == 0;
-  }
-  ~TmuxRun() { std::system((Tmux() + " kill-server 2>/dev/null").c_str()); }
-
-  bool started() const { return started_; }
-  // The pane once it shows `text` (or after about ten seconds).
-  std::string WaitFor(const std::string& text) const {
-    std::string screen;
-    for (int i = 0; i < 100 && screen.find(text) == std::string::npos; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      screen = Capture(Tmux() + " capture-pane -p -t " + session_);
-    }
-    return screen;
-  }
-  void Send(const std::string& key) const { std::system((Tmux() + " send-keys -t " + session_ + " " + key).c_str()); }
-
- private:
-  std::string Tmux() const { return "tmux -L " + session_; }
-
-  std::string dir_;
-  std::string session_;
-  bool started_ = false;
-};
 
 TEST(TerminalSmoke, FrameIsDrawnInTmuxAndQuitEndsTheProgram) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  TmuxRun run(80, 25);
+  const std::unique_ptr<TmuxRun> program = StartProgram(80, 25);
+  const TmuxRun& run = *program;
   ASSERT_TRUE(run.started());
   const std::string screen = run.WaitFor("Funktionsauswahl");
   EXPECT_NE(screen.find("Funktionsauswahl"), std::string::npos) << screen;
@@ -78,7 +38,8 @@ TEST(TerminalSmoke, FrameIsDrawnInTmuxAndQuitEndsTheProgram) {
 
 TEST(TerminalSmoke, ScreenStandsInTheMiddleOfALargerWindow) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  TmuxRun run(101, 32);
+  const std::unique_ptr<TmuxRun> program = StartProgram(101, 32);
+  const TmuxRun& run = *program;
   ASSERT_TRUE(run.started());
   const std::string screen = run.WaitFor("Funktionsauswahl");
   std::vector<std::string> rows;

@@ -149,6 +149,16 @@ uint32_t FaultFileSystem::Room(int handle, uint32_t count) {
   return static_cast<uint32_t>(room);
 }
 
+int64_t FaultFileSystem::FreeSpace(std::string_view dosPath) {
+  const int64_t real = real_.FreeSpace(dosPath);
+  std::string hostPath;
+  if (real < 0 || spaceDir_.empty() || real_.ResolvePath(dosPath, false, hostPath) != 0 ||
+      std::filesystem::path(SameDirectoryForm(hostPath)).parent_path() != spaceDir_)
+    return real;
+  const uint64_t used = BytesIn(spaceDir_);
+  return std::min<int64_t>(real, spaceLimit_ > used ? static_cast<int64_t>(spaceLimit_ - used) : 0);
+}
+
 int FaultFileSystem::Create(std::string_view dosPath) {
   if (int r = Step(FileOp::kCreate, dosPath); r < 0) return r;
   return Opened(real_.Create(dosPath), dosPath);

@@ -128,6 +128,8 @@ class FaultFileSystem final : public platform::FileSystem {
     return real_.ResolvePath(dosPath, mustExist, hostPath);
   }
   bool PathTooLong() const override { return real_.PathTooLong(); }
+  // What the real one says, and no more than a LimitDiskSpace leaves there.
+  int64_t FreeSpace(std::string_view dosPath) override;
 
  private:
   struct Trigger {

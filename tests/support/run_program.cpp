@@ -63,17 +63,11 @@ void WriteStandardPrt(const std::string& dir) {
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
-ProgramRun RunBelvox(const ProgramOptions& options) {
-  ProgramRun run;
-  std::string binary = options.executable.empty() ? BVX_BINARY : options.executable;
-  if (options.executable.empty() && options.programName != "BELVOX.EXE") {  // a copy, so the program sees the name under test
-    const fs::path binDir = fs::path(options.workDir) / "bin";
-    fs::create_directories(binDir);
-    const fs::path copy = binDir / options.programName;
-    fs::copy_file(BVX_BINARY, copy, fs::copy_options::overwrite_existing);
-    binary = copy.string();
-  }
+namespace {
+
+StartedProgram Start(const std::string& binary, const ProgramOptions& options) {
   const std::string outPath = options.workDir + "/.stdout";
+  const std::string errPath = options.workDir + "/.stderr";
   const std::string dumpPath = options.workDir + "/.screen";
   const std::string keyPath = options.workDir + "/.keys";
   fs::remove(dumpPath);
@@ -97,7 +91,7 @@ ProgramRun RunBelvox(const ProgramOptions& options) {
       else
         ::unsetenv(name.c_str());
     }
-    if (!::freopen(outPath.c_str(), "w", stdout)) _exit(127);
+    if (!::freopen(outPath.c_str(), "w", stdout) || !::freopen(errPath.c_str(), "w", stderr)) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -105,6 +99,13 @@ ProgramRun RunBelvox(const ProgramOptions& options) {
     ::execv(binary.c_str(), argv.data());
     _exit(127);
   }
+  return StartedProgram{pid, options.workDir};
+}
+
+}  // namespace
+
+ProgramRun StartedProgram::Wait() {
+  ProgramRun run;
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -117,9 +118,27 @@ ProgramRun RunBelvox(const ProgramOptions& options) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.output = ReadFile(outPath);
-  run.dumps = ReadFile(dumpPath);
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  run.output = ReadFile(workDir + "/.stdout");
+  run.errors = ReadFile(workDir + "/.stderr");
+  run.dumps = ReadFile(workDir + "/.screen");
   return run;
 }
+
+ProgramRun RunBelvox(const ProgramOptions& options) {
+  std::string binary = options.executable.empty() ? BVX_BINARY : options.executable;
+  if (options.executable.empty() && options.programName != "BELVOX.EXE") {  // a copy, so the program sees the name under test
+    const fs::path binDir = fs::path(options.workDir) / "bin";
+    fs::create_directories(binDir);
+    const fs::path copy = binDir / options.programName;
+    fs::copy_file(BVX_BINARY, copy, fs::copy_options::overwrite_existing);
+    binary = copy.string();
+  }
+  return Start(binary, options).Wait();
+}
+
+StartedProgram StartCompanion(const ProgramOptions& options) { return Start(BVX_COMPANION, options); }
+
+ProgramRun RunCompanion(const ProgramOptions& options) { return StartCompanion(options).Wait(); }
 
 }  // namespace bvx::test

@@ -12,7 +12,9 @@ namespace bvx::test {
 
 struct ProgramRun {
   int exitCode = -1;
+  int signal = 0;      // the signal that ended the program, 0 when it exited
   std::string output;  // standard output
+  std::string errors;  // standard error
   std::string dumps;   // contents of the BVX_SCREEN file ("" when there is none)
 };
 
@@ -26,10 +28,24 @@ struct ProgramOptions {
   bool attributes = false;                      // BVX_SCREEN_ATTRS=1
 };
 
+// A program started and not yet waited for.
+struct StartedProgram {
+  int pid = -1;
+  std::string workDir;
+  // Waits for the program and collects what it left; fails the running
+  // test (and kills the program) after 60 seconds.
+  ProgramRun Wait();
+};
+
 // Starts the built BELVOX.EXE (copied when another name is asked for), or
 // `executable`, and waits for it; fails the running test on a time-out of
 // 60 seconds.
 ProgramRun RunBelvox(const ProgramOptions& options);
+
+// The same for the built companion "belvox" (programName and executable
+// are not used), also without waiting for it.
+ProgramRun RunCompanion(const ProgramOptions& options);
+StartedProgram StartCompanion(const ProgramOptions& options);
 
 // A fresh empty directory under the test temp directory.
 std::string MakeTempDir(const std::string& tag);
