@@ -238,6 +238,9 @@ class AddTextsRun {
   // One listed file: Ok when it was added or skipped; a failure ends the list.
   Status AddDocument(const std::string& path);
   bool AskDuplicate();
+  // Writes out what the document and catalog buffers hold; the write's
+  // failure otherwise.
+  Status FlushStored();
   // The first pass over the document: everything that can skip or refuse
   // it is found before anything is stored; `typeWord` may change to
   // run-length packing.
@@ -477,7 +480,12 @@ Status AddTextsRun::AddDocument(const std::string& path) {
     record.fileSize = size;
   }
 
-  if (known_.count(DuplicateKey(record)) != 0 && !AskDuplicate()) return Status::Ok();
+  if (known_.count(DuplicateKey(record)) != 0) {
+    // The user may take his time to answer: what is stored so far goes to
+    // the disk first, so that the files show it while the run waits.
+    if (const Status flushed = FlushStored(); !flushed.ok()) return flushed;
+    if (!AskDuplicate()) return Status::Ok();
+  }
 
   // One buffer for the detection and both passes: a document that fits it
   // is read from the disk once.
@@ -606,11 +614,15 @@ Status AddTextsRun::StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord
   return Status::Ok();
 }
 
+Status AddTextsRun::FlushStored() {
+  if (const Status written = writer_->Flush(); !written.ok()) return written;
+  return appender_->Flush();
+}
+
 void AddTextsRun::FinishList() {
   // The document files are written through buffers that outlast each
   // document; a write they held back fails here at the latest.
-  if (status_.ok()) status_ = writer_->Flush();
-  if (status_.ok()) status_ = appender_->Flush();
+  if (status_.ok()) status_ = FlushStored();
   if (status_.ok()) status_ = words_->Close();
   if (!status_.ok()) {
     if (ShowsWriteError(status_)) LogMessage(texts_.writeError);
