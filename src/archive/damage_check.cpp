@@ -1,5 +1,8 @@
 #include "archive/damage_check.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -165,29 +168,37 @@ class DamageCheck {
     FileReader texts(dos_, haveTexts ? files_.Handle(DbFile::kWordTexts) : -1);
     FileReader lists(dos_, haveReferences ? files_.Handle(DbFile::kReferences) : -1);
     size_t block = 0;
-    std::string previous, text;
+    previousLength_ = 0;
     for (uint32_t n = 0; n < words; ++n) {
-      uint8_t bytes[kWordRecordSize];
-      if (records.Read(bytes, kWordRecordSize) != kWordRecordSize) return Damaged(DbFile::kWordRecords);
+      const uint8_t* bytes = records.View(kWordRecordSize);
+      if (bytes == nullptr) return Damaged(DbFile::kWordRecords);
       const WordRecord r = DecodeWordRecord(bytes);
       if (r.length == 0 || r.length > kMaxWordLength || r.referenceCount == 0) return Damaged(DbFile::kWordRecords);
       while (block + 1 < prefixes_.size() && prefixes_[block + 1].number <= n) ++block;
-      if (haveTexts && !WordTextFits(texts, r, prefixes_[block], previous, text)) return Damaged(DbFile::kWordTexts);
+      if (haveTexts && !WordTextFits(texts, r, prefixes_[block])) return Damaged(DbFile::kWordTexts);
       if (haveReferences && !ListFits(lists, r)) return Damaged(DbFile::kReferences);
-      previous.swap(text);
     }
     return true;
   }
 
   // The word's text lies in the word texts, starts with the two bytes its
-  // prefix block says, and sorts after the word before it.
-  bool WordTextFits(FileReader& texts, const WordRecord& r, const PrefixEntry& block, const std::string& previous,
-                    std::string& text) {
-    text.resize(r.length);
-    if (!ReadAt(texts, DbFile::kWordTexts, r.textOffset, text.data(), r.length)) return false;
-    const auto first = static_cast<uint8_t>(text[0]);
-    const auto second = r.length >= 2 ? static_cast<uint8_t>(text[1]) : uint8_t{0};
-    return first == block.first && second == block.second && (previous.empty() || CompareWords(previous, text) < 0);
+  // prefix block says, and sorts after the word before it, which it then
+  // replaces.
+  bool WordTextFits(FileReader& texts, const WordRecord& r, const PrefixEntry& block) {
+    if (r.textOffset > Length(DbFile::kWordTexts) || r.length > Length(DbFile::kWordTexts) - r.textOffset)
+      return false;
+    texts.Seek(r.textOffset);
+    const uint8_t* text = texts.View(r.length);
+    if (text == nullptr) return false;
+    const uint8_t second = r.length >= 2 ? text[1] : uint8_t{0};
+    if (text[0] != block.first || second != block.second) return false;
+    if (previousLength_ != 0) {
+      const int c = std::memcmp(previous_.data(), text, std::min<size_t>(previousLength_, r.length));
+      if (c > 0 || (c == 0 && previousLength_ >= r.length)) return false;
+    }
+    std::memcpy(previous_.data(), text, r.length);
+    previousLength_ = r.length;
+    return true;
   }
 
   // The word's reference list lies in the reference file, ascends strictly
@@ -195,12 +206,15 @@ class DamageCheck {
   bool ListFits(FileReader& lists, const WordRecord& r) {
     if (uint64_t{r.referenceOffset} + 2 * uint64_t{r.referenceCount} > Length(DbFile::kReferences)) return false;
     lists.Seek(r.referenceOffset);
-    const size_t bytes = 2 * size_t{r.referenceCount};  // read whole, then looked at
-    if (list_.size() < bytes) list_.resize(bytes);
-    if (lists.Read(list_.data(), bytes) != bytes) return false;
+    const size_t bytes = 2 * size_t{r.referenceCount};
+    const uint8_t* entry = lists.View(bytes);
+    if (entry == nullptr) {  // longer than the reader's buffer: read whole
+      if (list_.size() < bytes) list_.resize(bytes);
+      if (lists.Read(list_.data(), bytes) != bytes) return false;
+      entry = list_.data();
+    }
     // Strictly ascending, so the last number is the largest: one test of
     // the catalog's count for the whole list.
-    const uint8_t* entry = list_.data();
     uint32_t last = GetLe16(entry);
     bool ascending = true;
     for (uint16_t k = 1; k < r.referenceCount; ++k) {
@@ -219,7 +233,9 @@ class DamageCheck {
   std::vector<uint8_t> catalog_;  // its records, whose titles and names the order files are checked by
   DatabaseHeader header_;
   std::vector<PrefixEntry> prefixes_;
-  std::vector<uint8_t> list_;  // the reference list being checked
+  std::vector<uint8_t> list_;  // a reference list longer than the reader's buffer
+  std::array<uint8_t, kMaxWordLength> previous_;  // the word before the one checked
+  size_t previousLength_ = 0;
 };
 
 }  // namespace

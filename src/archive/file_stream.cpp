@@ -61,14 +61,15 @@ Status FileWriter::Flush() {
 FileReader::FileReader(Dos& dos, int handle, uint32_t position, size_t bufferSize)
     : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)) {}
 
-bool FileReader::Fill() {
+uint32_t FileReader::FillStart() const {
   // Walking backwards (a viewer going up line by line), keep the buffer
   // ending just after the position so each step back is not a new read.
-  uint32_t start = position_;
-  if (!buffer_.empty() && position_ < bufferStart_) {
-    const uint32_t back = static_cast<uint32_t>(capacity_ - std::min<size_t>(capacity_, 4096));
-    start = position_ > back ? position_ - back : 0;
-  }
+  if (buffer_.empty() || position_ >= bufferStart_) return position_;
+  const uint32_t back = static_cast<uint32_t>(capacity_ - std::min<size_t>(capacity_, 4096));
+  return position_ > back ? position_ - back : 0;
+}
+
+bool FileReader::Fill(uint32_t start) {
   buffer_.resize(capacity_);
   bufferStart_ = start;
   if (dos_.Seek(handle_, static_cast<int32_t>(start), kSeekStart) != static_cast<int32_t>(start)) {
@@ -91,7 +92,7 @@ size_t FileReader::ReadThroughFile(void* data, size_t n) {
   size_t done = 0;
   while (done < n && status_.ok()) {
     const bool inside = position_ >= bufferStart_ && position_ < bufferStart_ + buffer_.size();
-    if (!inside && !Fill()) break;
+    if (!inside && !Fill(FillStart())) break;
     const size_t at = position_ - bufferStart_;
     const size_t take = std::min(n - done, buffer_.size() - at);
     std::memcpy(out + done, buffer_.data() + at, take);
@@ -99,6 +100,13 @@ size_t FileReader::ReadThroughFile(void* data, size_t n) {
     position_ += static_cast<uint32_t>(take);
   }
   return done;
+}
+
+const uint8_t* FileReader::ViewThroughFile(size_t n) {
+  if (n > capacity_ || !status_.ok()) return nullptr;
+  if (!Fill(position_) || buffer_.size() < n) return nullptr;
+  position_ += static_cast<uint32_t>(n);
+  return buffer_.data();
 }
 
 void FileReader::Seek(uint32_t position) { position_ = position; }

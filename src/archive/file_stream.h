@@ -69,14 +69,30 @@ class FileReader {
     }
     return ReadThroughFile(data, n);
   }
+  // The next n bytes in place of a copy, valid until the next call on this
+  // reader, or nullptr where fewer remain, n exceeds the buffer's size, or
+  // the read failed; the position then stays.
+  const uint8_t* View(size_t n) {
+    const size_t at = position_ - bufferStart_;
+    if (status_.ok() && position_ >= bufferStart_ && at <= buffer_.size() && n <= buffer_.size() - at) {
+      position_ += static_cast<uint32_t>(n);
+      return buffer_.data() + at;
+    }
+    return ViewThroughFile(n);
+  }
   // Moves to `position`; inside the buffered range this costs no system call.
   void Seek(uint32_t position);
   uint32_t position() const { return position_; }
   const Status& status() const { return status_; }
 
  private:
-  bool Fill();
+  // Reads the buffer's worth from `start`; false when the position is not
+  // inside what came.
+  bool Fill(uint32_t start);
+  // Where a read at the position fills the buffer from.
+  uint32_t FillStart() const;
   size_t ReadThroughFile(void* data, size_t n);
+  const uint8_t* ViewThroughFile(size_t n);
 
   Dos& dos_;
   int handle_;
