@@ -32,6 +32,7 @@
 #include "indexer/source_reader.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
+#include "platform/dos_names.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/program_exit.h"
@@ -504,7 +505,9 @@ Status AddTextsRun::AddDocument(const std::string& path) {
     Log(UnreadableText(), LogMode::kEndLine);
     return Status::Ok();
   }
-  return StoreDocument(bytes, detected.kind, typeWord, TitleName(path, fileName), record);
+  const std::string titleName =
+      MakesDefaultTitle(header_.NameDisplayMode(), detected.kind) ? TitleName(path, fileName) : std::string();
+  return StoreDocument(bytes, detected.kind, typeWord, titleName, record);
 }
 
 bool AddTextsRun::StoreLine(int kind, std::span<const uint8_t> line) {
@@ -519,6 +522,9 @@ bool AddTextsRun::StoreLine(int kind, std::span<const uint8_t> line) {
 }
 
 std::string AddTextsRun::TitleName(const std::string& path, const std::string& fileName) {
+  // An 8.3 name without '~' is no alias: the host's name is this name in
+  // some case, and the title takes the name as it is.
+  if (platform::IsValidShortName(fileName) && fileName.find('~') == std::string::npos) return fileName;
   std::string hostPath;
   if (dos_.Host().ResolvePath(path, true, hostPath) < 0) return fileName;
   return DefaultTitleName(fileName, std::string_view(hostPath).substr(hostPath.find_last_of('/') + 1));
