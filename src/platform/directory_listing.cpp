@@ -85,6 +85,7 @@ bool AddName(Listing& listing, const std::string& host) {
   const std::string upper = UpperOf(host, exact);
   if (!exact || !IsValidShortName(upper) || listing.byUpper.count(upper) != 0) return false;
   listing.names.push_back({host, upper, host[0] == '.'});
+  listing.order.clear();
   listing.byUpper.emplace(upper, host);
   if (host != upper) listing.byHost.emplace(host, upper);
   return true;
@@ -103,6 +104,7 @@ bool RemoveName(Listing& listing, const std::string& host) {
   if (at == listing.names.end()) return false;
   *at = std::move(listing.names.back());
   listing.names.pop_back();
+  listing.order.clear();
   listing.byUpper.erase(dos);
   listing.byHost.erase(host);
   return true;

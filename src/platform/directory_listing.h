@@ -45,6 +45,9 @@ struct Listing {
   // the one holding the name may not simply go from the listing then.
   bool foldClash = false;
   std::vector<Name> names;  // in no particular order
+  // The indices of names in DOS-name order, as a search shows them: made by
+  // the first search that needs it, dropped by every change of names.
+  std::vector<uint32_t> order;
   // DOS name, and full host name in DOS upper case, to host name; a DOS
   // name wins over another entry's full name.
   std::unordered_map<std::string, std::string> byUpper;

@@ -49,12 +49,25 @@ int DirectorySearches::First(const std::string& hostDir, bool atRoot, Listing& l
   }
   int dirFd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return -DosErrorFromErrno(errno);
-  std::vector<const Listing::Name*> matching;
-  for (const Listing::Name& name : listing.names)
-    if (MatchesDosPattern(namePattern, name.dos)) matching.push_back(&name);
-  std::sort(matching.begin(), matching.end(), [](const Listing::Name* a, const Listing::Name* b) { return a->dos < b->dos; });
+  // The matching names in DOS-name order: through the listing's order
+  // where a search of every name made it, else sorted here (mostly a few
+  // names); a search that matched every name leaves its order behind.
+  std::vector<uint32_t> matching;
+  const DosPattern pattern(namePattern);
+  const std::vector<Listing::Name>& names = listing.names;
+  const bool ordered = listing.order.size() == names.size();
+  if (ordered) {
+    for (const uint32_t k : listing.order)
+      if (pattern.Matches(names[k].dos)) matching.push_back(k);
+  } else {
+    for (uint32_t k = 0; k < names.size(); ++k)
+      if (pattern.Matches(names[k].dos)) matching.push_back(k);
+    std::sort(matching.begin(), matching.end(), [&names](uint32_t a, uint32_t b) { return names[a].dos < names[b].dos; });
+    if (matching.size() == names.size()) listing.order = matching;
+  }
   const bool keep = listing.watch >= 0;
-  for (const Listing::Name* name : matching) {
+  for (const uint32_t k : matching) {
+    const Listing::Name* name = &names[k];
     FindEntry e;
     e.name = name->dos;
     if (const auto known = keep ? listing.described.find(name->host) : listing.described.end();
