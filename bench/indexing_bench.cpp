@@ -27,6 +27,7 @@
 #include "archive/reference_list.h"
 #include "archive/word_reader.h"
 #include "corpus_generator.h"
+#include "indexer/byte_reader.h"
 #include "indexer/index_log.h"
 #include "indexer/index_run.h"
 #include "indexer/kind_detection.h"
@@ -92,8 +93,10 @@ Status IndexRun(Corpus& corpus, std::vector<uint8_t>& memory, uint32_t first, ui
     FileHandle file(dos);
     DetectedKind kind;
     if (Status s = file.Open(path, kOpenRead); !s.ok()) return s;
-    if (Status s = DetectKind(dos, file.Get(), path, kind); !s.ok()) return s;
-    SourceReader reader(dos, file.Get(), kind.kind);
+    ByteReader bytes(dos, file.Get());
+    if (Status s = DetectKind(bytes, path, kind); !s.ok()) return s;
+    if (Status s = bytes.SeekTo(0); !s.ok()) return s;
+    SourceReader reader(bytes, kind.kind);
     if (reader.ReadHeader() != HeaderStatus::kOk) continue;
     words.StartDocument(n, kind.kind);
     while (reader.NextLine() == LineStatus::kLine)

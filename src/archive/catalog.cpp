@@ -32,18 +32,15 @@ Status WriteCatalogRecord(Dos& dos, int handle, uint32_t n, const CatalogRecord&
   return Status::Ok();
 }
 
-Status AppendCatalogRecord(Dos& dos, int handle, const CatalogRecord& record, uint32_t& number) {
-  const int32_t count = CountDocuments(dos, handle);
-  if (count < 0) return Status::WriteFailed(dos.LastError());
-  if (static_cast<uint32_t>(count) >= kMaxDocuments) return Status::TooLarge();
-  const Status s = WriteCatalogRecord(dos, handle, static_cast<uint32_t>(count), record);
-  if (!s.ok()) {
-    // Cut a partly written record off again (a write of 0 bytes sets the length).
-    const int32_t at = count * static_cast<int32_t>(kCatalogRecordSize);
-    if (dos.Seek(handle, at, kSeekStart) == at) dos.Write(handle, nullptr, 0);
-    return s;
-  }
-  number = static_cast<uint32_t>(count);
+CatalogAppender::CatalogAppender(Dos& dos, int handle, uint32_t count)
+    : writer_(dos, handle, count * kCatalogRecordSize, 248 * kCatalogRecordSize), count_(count) {}
+
+Status CatalogAppender::Append(const CatalogRecord& record, uint32_t& number) {
+  if (count_ >= kMaxDocuments) return Status::TooLarge();
+  const CatalogBytes bytes = EncodeCatalogRecord(record);
+  writer_.Write(bytes.data(), bytes.size());
+  if (!writer_.status().ok()) return writer_.status();
+  number = count_++;
   return Status::Ok();
 }
 

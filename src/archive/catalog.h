@@ -21,11 +21,23 @@ int32_t CountDocuments(Dos& dos, int handle);
 Status ReadCatalogRecord(Dos& dos, int handle, uint32_t n, CatalogRecord& record);
 // Writes record n in place; a short write is WriteFailed.
 Status WriteCatalogRecord(Dos& dos, int handle, uint32_t n, const CatalogRecord& record);
-// Appends a record at the end of the whole records; `number` gets its
-// document number (the previous count). A short write is WriteFailed, and
-// nothing of a partly written record is left behind when the cut succeeds.
-// TooLarge, writing nothing, when the catalog already holds 32000 records.
-Status AppendCatalogRecord(Dos& dos, int handle, const CatalogRecord& record, uint32_t& number);
+
+// Appends records to an open catalog through a buffer, so that a run of
+// many documents costs one write per buffer, not one per record. Records go after the `count` whole records given; the first
+// failure sticks, and the caller cuts the catalog back after one.
+class CatalogAppender {
+ public:
+  CatalogAppender(Dos& dos, int handle, uint32_t count);
+  // `number` gets the record's document number. TooLarge, taking nothing,
+  // when the catalog already holds 32000 records.
+  Status Append(const CatalogRecord& record, uint32_t& number);
+  // Writes out what the buffer holds; the first failure of the appender.
+  Status Flush() { return writer_.Flush(); }
+
+ private:
+  FileWriter writer_;
+  uint32_t count_;
+};
 
 // Reads the records of an open catalog one after another, buffered.
 class CatalogReader {

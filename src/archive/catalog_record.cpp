@@ -34,8 +34,8 @@ CatalogBytes EncodeCatalogRecord(const CatalogRecord& r) {
   PutLe16(&b[24], r.fileDate);
   PutLe32(&b[26], r.fileSize);
   PutLe32(&b[30], r.stretchLength);
-  PutText(&b[34], kFileNameFieldSize, r.fileName);
-  PutText(&b[49], kTitleFieldSize, r.title);
+  PutText(&b[kFileNameFieldOffset], kFileNameFieldSize, r.fileName);
+  PutText(&b[kTitleFieldOffset], kTitleFieldSize, r.title);
   return b;
 }
 
@@ -52,8 +52,8 @@ CatalogRecord DecodeCatalogRecord(const uint8_t* b) {
   r.fileDate = GetLe16(&b[24]);
   r.fileSize = GetLe32(&b[26]);
   r.stretchLength = GetLe32(&b[30]);
-  r.fileName = GetText(&b[34], kFileNameFieldSize);
-  r.title = GetText(&b[49], kTitleFieldSize);
+  r.fileName = GetText(&b[kFileNameFieldOffset], kFileNameFieldSize);
+  r.title = GetText(&b[kTitleFieldOffset], kTitleFieldSize);
   return r;
 }
 

@@ -16,7 +16,9 @@ namespace bvx {
 
 inline constexpr uint32_t kCatalogRecordSize = 129;
 inline constexpr uint32_t kMaxDocuments = 32000;
+inline constexpr size_t kFileNameFieldOffset = 34;
 inline constexpr size_t kFileNameFieldSize = 15;
+inline constexpr size_t kTitleFieldOffset = 49;
 inline constexpr size_t kTitleFieldSize = 80;
 inline constexpr size_t kMaxTitleLength = 77;  // what add texts and edit titles store
 inline constexpr size_t kCommentColumn = 35;   // lists show the title from here as "Kommentar"

@@ -46,4 +46,17 @@ void CombInsertSort(uint32_t n, Greater greater, Swap swap, const ProgressFn& sh
   }
 }
 
+// The last value CombInsertSort of n elements shows (0 when it shows
+// none). The counter depends on n alone, never on the elements, so a sort
+// by another algorithm with the same result can show the same values.
+inline int CombInsertSortLastCount(uint32_t n) {
+  int counter = 0;
+  auto shrink = [](uint32_t gap) { return static_cast<uint32_t>(uint64_t{3} * gap / 4); };
+  for (uint32_t gap = shrink(n); gap > 1; gap = shrink(gap)) ++counter;
+  // In the insertion pass the counter rises at most once per position.
+  for (uint32_t i = 0; i + 1 < n && counter < 100; ++i)
+    if (i > static_cast<uint32_t>(uint64_t{n} * (counter + 1) / 100)) ++counter;
+  return counter;
+}
+
 }  // namespace bvx

@@ -1,5 +1,8 @@
 #include "archive/damage_check.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,12 +71,9 @@ class DamageCheck {
     if (haveIndex && Length(DbFile::kLineIndex) % kLineIndexEntrySize != 0) return Damaged(DbFile::kLineIndex);
     // Read through a buffer, not whole: a damaged line index may be of any size.
     FileReader index(dos_, haveIndex ? files_.Handle(DbFile::kLineIndex) : -1);
-    std::vector<uint8_t> catalog;
-    if (!ReadWhole(DbFile::kCatalog, catalog)) return Damaged(DbFile::kCatalog);
+    if (!ReadWhole(DbFile::kCatalog, catalog_)) return Damaged(DbFile::kCatalog);
     for (uint32_t d = 0; d < documents_; ++d) {
-      const CatalogRecord r = DecodeCatalogRecord(&catalog[size_t{d} * kCatalogRecordSize]);
-      titleKeys_.push_back(SortKey(r.title, kTitleKeyLength));
-      nameKeys_.push_back(SortKey(r.fileName, kNameKeyLength));
+      const CatalogRecord r = DecodeCatalogRecord(&catalog_[size_t{d} * kCatalogRecordSize]);
       const uint64_t end = uint64_t{r.dataOffset} + r.stretchLength;
       if (r.headerLength < 0 || r.indexEntries < 0 ||
           r.firstLineOffset != uint64_t{r.dataOffset} + static_cast<uint16_t>(r.headerLength) ||
@@ -101,12 +101,19 @@ class DamageCheck {
     std::vector<uint8_t> bytes;
     if (Length(order) != 2 * documents_ || !ReadWhole(order, bytes)) return Damaged(order);
     // Every document once, in the order of its key.
-    const std::vector<std::string>& keys = order == DbFile::kTitleOrder ? titleKeys_ : nameKeys_;
+    const bool titles = order == DbFile::kTitleOrder;
+    const size_t maxLength = titles ? kTitleKeyLength : kNameKeyLength;
+    auto text = [this, titles](uint16_t document) {
+      const auto* field = reinterpret_cast<const char*>(&catalog_[size_t{document} * kCatalogRecordSize]);
+      return titles ? std::string_view(field + kTitleFieldOffset, kTitleFieldSize)
+                    : std::string_view(field + kFileNameFieldOffset, kFileNameFieldSize);
+    };
     std::vector<bool> seen(documents_, false);
     for (uint32_t i = 0; i < documents_; ++i) {
       const uint16_t number = GetLe16(&bytes[2 * size_t{i}]);
       if (number >= documents_ || seen[number]) return Damaged(order);
-      if (i > 0 && keys[GetLe16(&bytes[2 * size_t{i - 1}])] > keys[number]) return Damaged(order);
+      if (i > 0 && CompareSortKeys(text(GetLe16(&bytes[2 * size_t{i - 1}])), text(number), maxLength) > 0)
+        return Damaged(order);
       seen[number] = true;
     }
     return true;
@@ -161,29 +168,37 @@ class DamageCheck {
     FileReader texts(dos_, haveTexts ? files_.Handle(DbFile::kWordTexts) : -1);
     FileReader lists(dos_, haveReferences ? files_.Handle(DbFile::kReferences) : -1);
     size_t block = 0;
-    std::string previous, text;
+    previousLength_ = 0;
     for (uint32_t n = 0; n < words; ++n) {
-      uint8_t bytes[kWordRecordSize];
-      if (records.Read(bytes, kWordRecordSize) != kWordRecordSize) return Damaged(DbFile::kWordRecords);
+      const uint8_t* bytes = records.View(kWordRecordSize);
+      if (bytes == nullptr) return Damaged(DbFile::kWordRecords);
       const WordRecord r = DecodeWordRecord(bytes);
       if (r.length == 0 || r.length > kMaxWordLength || r.referenceCount == 0) return Damaged(DbFile::kWordRecords);
       while (block + 1 < prefixes_.size() && prefixes_[block + 1].number <= n) ++block;
-      if (haveTexts && !WordTextFits(texts, r, prefixes_[block], previous, text)) return Damaged(DbFile::kWordTexts);
+      if (haveTexts && !WordTextFits(texts, r, prefixes_[block])) return Damaged(DbFile::kWordTexts);
       if (haveReferences && !ListFits(lists, r)) return Damaged(DbFile::kReferences);
-      previous.swap(text);
     }
     return true;
   }
 
   // The word's text lies in the word texts, starts with the two bytes its
-  // prefix block says, and sorts after the word before it.
-  bool WordTextFits(FileReader& texts, const WordRecord& r, const PrefixEntry& block, const std::string& previous,
-                    std::string& text) {
-    text.resize(r.length);
-    if (!ReadAt(texts, DbFile::kWordTexts, r.textOffset, text.data(), r.length)) return false;
-    const auto first = static_cast<uint8_t>(text[0]);
-    const auto second = r.length >= 2 ? static_cast<uint8_t>(text[1]) : uint8_t{0};
-    return first == block.first && second == block.second && (previous.empty() || CompareWords(previous, text) < 0);
+  // prefix block says, and sorts after the word before it, which it then
+  // replaces.
+  bool WordTextFits(FileReader& texts, const WordRecord& r, const PrefixEntry& block) {
+    if (r.textOffset > Length(DbFile::kWordTexts) || r.length > Length(DbFile::kWordTexts) - r.textOffset)
+      return false;
+    texts.Seek(r.textOffset);
+    const uint8_t* text = texts.View(r.length);
+    if (text == nullptr) return false;
+    const uint8_t second = r.length >= 2 ? text[1] : uint8_t{0};
+    if (text[0] != block.first || second != block.second) return false;
+    if (previousLength_ != 0) {
+      const int c = std::memcmp(previous_.data(), text, std::min<size_t>(previousLength_, r.length));
+      if (c > 0 || (c == 0 && previousLength_ >= r.length)) return false;
+    }
+    std::memcpy(previous_.data(), text, r.length);
+    previousLength_ = r.length;
+    return true;
   }
 
   // The word's reference list lies in the reference file, ascends strictly
@@ -191,24 +206,36 @@ class DamageCheck {
   bool ListFits(FileReader& lists, const WordRecord& r) {
     if (uint64_t{r.referenceOffset} + 2 * uint64_t{r.referenceCount} > Length(DbFile::kReferences)) return false;
     lists.Seek(r.referenceOffset);
-    uint32_t last = 0;
-    for (uint16_t k = 0; k < r.referenceCount; ++k) {
-      uint8_t bytes[2];
-      if (lists.Read(bytes, 2) != 2) return false;
-      const uint16_t number = GetLe16(bytes);
-      if ((k > 0 && number <= last) || (Open(DbFile::kCatalog) && number >= documents_)) return false;
+    const size_t bytes = 2 * size_t{r.referenceCount};
+    const uint8_t* entry = lists.View(bytes);
+    if (entry == nullptr) {  // longer than the reader's buffer: read whole
+      if (list_.size() < bytes) list_.resize(bytes);
+      if (lists.Read(list_.data(), bytes) != bytes) return false;
+      entry = list_.data();
+    }
+    // Strictly ascending, so the last number is the largest: one test of
+    // the catalog's count for the whole list.
+    uint32_t last = GetLe16(entry);
+    bool ascending = true;
+    for (uint16_t k = 1; k < r.referenceCount; ++k) {
+      entry += 2;
+      const uint32_t number = entry[0] | entry[1] << 8;
+      ascending &= number > last;
       last = number;
     }
-    return true;
+    return ascending && (!Open(DbFile::kCatalog) || last < documents_);
   }
 
   Dos& dos_;
   const OpenDatabaseFiles& files_;
   DamageFinding finding_;
   uint32_t documents_ = 0;
-  std::vector<std::string> titleKeys_, nameKeys_;  // by document number
+  std::vector<uint8_t> catalog_;  // its records, whose titles and names the order files are checked by
   DatabaseHeader header_;
   std::vector<PrefixEntry> prefixes_;
+  std::vector<uint8_t> list_;  // a reference list longer than the reader's buffer
+  std::array<uint8_t, kMaxWordLength> previous_;  // the word before the one checked
+  size_t previousLength_ = 0;
 };
 
 }  // namespace

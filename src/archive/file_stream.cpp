@@ -10,20 +10,18 @@ namespace bvx {
 int64_t FileSizeOf(Dos& dos, int handle) { return dos.Seek(handle, 0, kSeekEnd); }
 
 FileWriter::FileWriter(Dos& dos, int handle, uint32_t position, size_t bufferSize)
-    : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)) {
-  buffer_.reserve(capacity_);
-}
+    : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)), buffer_(capacity_) {}
 
 void FileWriter::Write(const void* data, size_t n) {
   if (!status_.ok()) return;
   const auto* p = static_cast<const uint8_t*>(data);
   while (n > 0) {
-    const size_t room = capacity_ - buffer_.size();
-    const size_t take = std::min(room, n);
-    buffer_.insert(buffer_.end(), p, p + take);
+    const size_t take = std::min(capacity_ - used_, n);
+    std::memcpy(buffer_.data() + used_, p, take);
+    used_ += take;
     p += take;
     n -= take;
-    if (buffer_.size() == capacity_ && !Flush().ok()) return;
+    if (used_ == capacity_ && !Flush().ok()) return;
   }
 }
 
@@ -44,33 +42,34 @@ void FileWriter::Seek(uint32_t position) {
 }
 
 Status FileWriter::Flush() {
-  if (!status_.ok() || buffer_.empty()) return status_;
+  if (!status_.ok() || used_ == 0) return status_;
   // Seek every time: the handle may be shared with a reader of the same file.
   if (dos_.Seek(handle_, static_cast<int32_t>(position_), kSeekStart) != static_cast<int32_t>(position_)) {
     status_ = Status::WriteFailed(dos_.LastError());
     return status_;
   }
-  const int32_t written = dos_.Write(handle_, buffer_.data(), static_cast<uint32_t>(buffer_.size()));
-  if (written != static_cast<int32_t>(buffer_.size())) {
+  const int32_t written = dos_.Write(handle_, buffer_.data(), static_cast<uint32_t>(used_));
+  if (written != static_cast<int32_t>(used_)) {
     status_ = Status::WriteFailed(written < 0 ? dos_.LastError() : 0);
     return status_;
   }
-  position_ += static_cast<uint32_t>(buffer_.size());
-  buffer_.clear();
+  position_ += static_cast<uint32_t>(used_);
+  used_ = 0;
   return status_;
 }
 
 FileReader::FileReader(Dos& dos, int handle, uint32_t position, size_t bufferSize)
     : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)) {}
 
-bool FileReader::Fill() {
+uint32_t FileReader::FillStart() const {
   // Walking backwards (a viewer going up line by line), keep the buffer
   // ending just after the position so each step back is not a new read.
-  uint32_t start = position_;
-  if (!buffer_.empty() && position_ < bufferStart_) {
-    const uint32_t back = static_cast<uint32_t>(capacity_ - std::min<size_t>(capacity_, 4096));
-    start = position_ > back ? position_ - back : 0;
-  }
+  if (buffer_.empty() || position_ >= bufferStart_) return position_;
+  const uint32_t back = static_cast<uint32_t>(capacity_ - std::min<size_t>(capacity_, 4096));
+  return position_ > back ? position_ - back : 0;
+}
+
+bool FileReader::Fill(uint32_t start) {
   buffer_.resize(capacity_);
   bufferStart_ = start;
   if (dos_.Seek(handle_, static_cast<int32_t>(start), kSeekStart) != static_cast<int32_t>(start)) {
@@ -88,12 +87,12 @@ bool FileReader::Fill() {
   return position_ - bufferStart_ < buffer_.size();
 }
 
-size_t FileReader::Read(void* data, size_t n) {
+size_t FileReader::ReadThroughFile(void* data, size_t n) {
   auto* out = static_cast<uint8_t*>(data);
   size_t done = 0;
   while (done < n && status_.ok()) {
     const bool inside = position_ >= bufferStart_ && position_ < bufferStart_ + buffer_.size();
-    if (!inside && !Fill()) break;
+    if (!inside && !Fill(FillStart())) break;
     const size_t at = position_ - bufferStart_;
     const size_t take = std::min(n - done, buffer_.size() - at);
     std::memcpy(out + done, buffer_.data() + at, take);
@@ -101,6 +100,13 @@ size_t FileReader::Read(void* data, size_t n) {
     position_ += static_cast<uint32_t>(take);
   }
   return done;
+}
+
+const uint8_t* FileReader::ViewThroughFile(size_t n) {
+  if (n > capacity_ || !status_.ok()) return nullptr;
+  if (!Fill(position_) || buffer_.size() < n) return nullptr;
+  position_ += static_cast<uint32_t>(n);
+  return buffer_.data();
 }
 
 void FileReader::Seek(uint32_t position) { position_ = position; }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "archive/status.h"
@@ -36,7 +37,7 @@ class FileWriter {
   Status Flush();
 
   // File position of the next byte written.
-  uint32_t position() const { return position_ + static_cast<uint32_t>(buffer_.size()); }
+  uint32_t position() const { return position_ + static_cast<uint32_t>(used_); }
   const Status& status() const { return status_; }
 
  private:
@@ -44,7 +45,8 @@ class FileWriter {
   int handle_;
   uint32_t position_;  // file position of buffer_[0]
   size_t capacity_;
-  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t> buffer_;  // capacity_ bytes, the first used_ of them waiting
+  size_t used_ = 0;
   Status status_;
 };
 
@@ -57,14 +59,40 @@ class FileReader {
 
   // Reads up to n bytes; fewer only at the end of the file or after a read
   // error (status() is then ReadFailed).
-  size_t Read(void* data, size_t n);
+  size_t Read(void* data, size_t n) {
+    // Most reads are of a few bytes that the buffer holds.
+    const size_t at = position_ - bufferStart_;
+    if (status_.ok() && position_ >= bufferStart_ && at <= buffer_.size() && n <= buffer_.size() - at) {
+      std::memcpy(data, buffer_.data() + at, n);
+      position_ += static_cast<uint32_t>(n);
+      return n;
+    }
+    return ReadThroughFile(data, n);
+  }
+  // The next n bytes in place of a copy, valid until the next call on this
+  // reader, or nullptr where fewer remain, n exceeds the buffer's size, or
+  // the read failed; the position then stays.
+  const uint8_t* View(size_t n) {
+    const size_t at = position_ - bufferStart_;
+    if (status_.ok() && position_ >= bufferStart_ && at <= buffer_.size() && n <= buffer_.size() - at) {
+      position_ += static_cast<uint32_t>(n);
+      return buffer_.data() + at;
+    }
+    return ViewThroughFile(n);
+  }
   // Moves to `position`; inside the buffered range this costs no system call.
   void Seek(uint32_t position);
   uint32_t position() const { return position_; }
   const Status& status() const { return status_; }
 
  private:
-  bool Fill();
+  // Reads the buffer's worth from `start`; false when the position is not
+  // inside what came.
+  bool Fill(uint32_t start);
+  // Where a read at the position fills the buffer from.
+  uint32_t FillStart() const;
+  size_t ReadThroughFile(void* data, size_t n);
+  const uint8_t* ViewThroughFile(size_t n);
 
   Dos& dos_;
   int handle_;

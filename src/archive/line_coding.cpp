@@ -119,22 +119,35 @@ void EndOnWholeGroup(std::vector<Token>& record, size_t& codes, std::vector<Toke
   }
 }
 
+bool HasLengthByte(int kind) { return kind == kKindWord || kind == kKindDbase2; }
+
+// The codes one record holds after its length byte, if any.
+size_t MaxRecordCodes(int kind) { return 4 * ((kMaxLineBody - (HasLengthByte(kind) ? 1 : 0)) / 3); }
+
+// No byte takes more than three codes: a line of up to a third of a
+// record's codes is one record, coded straight away.
+bool FitsOneRecord(size_t n, int kind) { return n <= MaxRecordCodes(kind) / 3; }
+
+// Whether the one record of a line gives it back: every byte coded, and
+// the last group not filled with codes that read as CR LF (a Word line's
+// length byte cuts them off again).
+bool OneRecordIsExact(SixBitLineCodes coded, size_t n, size_t codeCount, int kind) {
+  return coded.coded == n && (coded.endsWithLineEnd || codeCount % 4 == 0 || kind == kKindWord);
+}
+
 void PackSixBitLine(const uint8_t* line, size_t n, uint16_t typeWord, PackedLine& out) {
   const int kind = DocumentKind(typeWord);
-  const bool lengthByte = kind == kKindWord || kind == kKindDbase2;
-  const size_t prefix = lengthByte ? 1 : 0;
-  const size_t maxCodes = 4 * ((kMaxLineBody - prefix) / 3);
+  const bool lengthByte = HasLengthByte(kind);
+  const size_t maxCodes = MaxRecordCodes(kind);
 
-  // No byte takes more than three codes: a line of up to a third of a
-  // record's codes is one record, coded straight away.
   thread_local std::vector<uint8_t> codes;
-  if (n <= maxCodes / 3) {
+  if (FitsOneRecord(n, kind)) {
     codes.clear();
     const SixBitLineCodes coded = AppendSixBitCodes(line, n, codes);
     if (lengthByte) out.bytes.push_back(static_cast<uint8_t>(coded.coded & 0xFF));
     PackSixBitCodes(codes.data(), codes.size(), out.bytes);
     out.lengths.push_back(static_cast<uint16_t>(out.bytes.size()));
-    out.exact = coded.coded == n && (coded.endsWithLineEnd || codes.size() % 4 == 0 || kind == kKindWord);
+    out.exact = OneRecordIsExact(coded, n, codes.size(), kind);
     return;
   }
 
@@ -194,6 +207,22 @@ Status PackLine(const uint8_t* line, size_t n, uint16_t typeWord, PackedLine& ou
     out.lengths.push_back(static_cast<uint16_t>(n));
   }
   return Status::Ok();
+}
+
+bool PacksExactly(const uint8_t* line, size_t n, uint16_t typeWord) {
+  const int kind = DocumentKind(typeWord);
+  // A line that ends with its only line feed, after a CR: every byte is
+  // coded, the end code last, so no fill code can add anything.
+  if (IsSixBit(typeWord) && FitsOneRecord(n, kind) && n >= 2 && line[n - 2] == 0x0D && line[n - 1] == 0x0A &&
+      std::memchr(line, 0x0A, n - 1) == nullptr)
+    return true;
+  if (n > 0 && IsSixBit(typeWord) && FitsOneRecord(n, kind)) {
+    size_t codeCount = 0;
+    const SixBitLineCodes coded = CountSixBitCodes(line, n, codeCount);
+    return OneRecordIsExact(coded, n, codeCount, kind);
+  }
+  PackedLine packed;
+  return PackLine(line, n, typeWord, packed).ok() && packed.exact;
 }
 
 bool UnpackLine(const uint8_t* body, size_t n, uint16_t typeWord, std::vector<uint8_t>& line) {

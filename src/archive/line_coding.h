@@ -34,6 +34,12 @@ struct PackedLine {
 // as it is) longer than 4095 bytes gives TooLarge.
 Status PackLine(const uint8_t* line, size_t n, uint16_t typeWord, PackedLine& out);
 
+// Whether PackLine gives back exactly these bytes for `typeWord` (see
+// PackedLine::exact). A line that fits one record is only measured, not
+// coded. An adding run chooses run-length coding (kTypeAsciiRunPacked) for
+// an ASCII document with a line for which this is false.
+bool PacksExactly(const uint8_t* line, size_t n, uint16_t typeWord);
+
 // Decodes one body into `line` (replacing its content). Returns false when
 // the body is damaged; `line` then holds what could be decoded. For Word
 // bodies the length byte selects, of the decoded bytes with or without a

@@ -1,5 +1,6 @@
 #include "archive/six_bit_code.h"
 
+#include <algorithm>
 #include <array>
 
 namespace bvx {
@@ -28,30 +29,81 @@ constexpr std::array<uint8_t, 256> MakeCodeOfChar() {
 
 constexpr std::array<uint8_t, 256> kCodeOfChar = MakeCodeOfChar();
 
+// The codes that stand for one byte each, blanks not among them: a blank
+// may begin a run that takes two codes.
+constexpr std::array<uint8_t, 256> MakeSingleCodes() {
+  std::array<uint8_t, 256> table = MakeCodeOfChar();
+  table[' '] = 0;
+  return table;
+}
+
+constexpr std::array<uint8_t, 256> kSingleCode = MakeSingleCodes();
+
 }  // namespace
 
 uint8_t SixBitTableCode(uint8_t byte) { return kCodeOfChar[byte]; }
 
 
 SixBitLineCodes AppendSixBitCodes(const uint8_t* line, size_t n, std::vector<uint8_t>& codes) {
+  // No byte takes more than three codes: room for all of them first, then
+  // plain stores instead of a growing vector.
+  const size_t start = codes.size();
+  codes.resize(start + 3 * n);
+  uint8_t* out = codes.data() + start;
+  SixBitLineCodes result{n, false};
   size_t i = 0;
   while (i < n) {
-    size_t blanks = 0;
-    while (i < n && line[i] == ' ') ++blanks, ++i;
-    while (blanks > 31) codes.insert(codes.end(), {kSixBitEscape, 63}), blanks -= 31;
-    if (blanks >= 2) codes.insert(codes.end(), {kSixBitEscape, static_cast<uint8_t>(32 + blanks)});
-    if (blanks == 1) codes.push_back(kSixBitBlank);
-    if (i == n) break;
     const uint8_t c = line[i];
-    if (kCodeOfChar[c] != 0) {
-      codes.push_back(kCodeOfChar[c]);
-    } else if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
-      codes.push_back(kSixBitEnd);
-      return {i + 2, true};
+    if (const uint8_t code = kSingleCode[c]; code != 0) {  // most bytes of a text
+      *out++ = code;
+      ++i;
+      continue;
+    }
+    if (c == ' ') {
+      size_t blanks = 1;
+      while (i + blanks < n && line[i + blanks] == ' ') ++blanks;
+      i += blanks;
+      for (; blanks > 31; blanks -= 31) *out++ = kSixBitEscape, *out++ = 63;
+      if (blanks >= 2) *out++ = kSixBitEscape, *out++ = static_cast<uint8_t>(32 + blanks);
+      if (blanks == 1) *out++ = kSixBitBlank;
+      continue;
+    }
+    if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
+      *out++ = kSixBitEnd;
+      result = {i + 2, true};
+      break;
     } else {
-      codes.insert(codes.end(), {kSixBitEscape, static_cast<uint8_t>(c >> 6), static_cast<uint8_t>(c & 63)});
+      *out++ = kSixBitEscape;
+      *out++ = static_cast<uint8_t>(c >> 6);
+      *out++ = static_cast<uint8_t>(c & 63);
     }
     ++i;
+  }
+  codes.resize(static_cast<size_t>(out - codes.data()));
+  return result;
+}
+
+SixBitLineCodes CountSixBitCodes(const uint8_t* line, size_t n, size_t& count) {
+  count = 0;
+  size_t i = 0;
+  while (i < n) {
+    const uint8_t c = line[i];
+    if (kSingleCode[c] != 0) {
+      ++count;
+      ++i;
+    } else if (c == ' ') {  // a blank run: pairs of codes for 31 each, then one or two codes
+      size_t end = i + 1;
+      while (end < n && line[end] == ' ') ++end;
+      const size_t blanks = end - i;
+      count += 2 * (blanks / 31) + std::min<size_t>(blanks % 31, 2);
+      i = end;
+    } else if (c == 0x0D && i + 1 < n && line[i + 1] == 0x0A) {
+      ++count;
+      return {i + 2, true};
+    } else {
+      count += 3;
+      ++i;
+    }
   }
   return {n, false};
 }
@@ -63,12 +115,22 @@ std::vector<uint8_t> SixBitCodes(const uint8_t* line, size_t n) {
 }
 
 void PackSixBitCodes(const uint8_t* codes, size_t count, std::vector<uint8_t>& out) {
-  for (size_t i = 0; i < count; i += 4) {
+  const size_t start = out.size();
+  out.resize(start + (count + 3) / 4 * 3);
+  uint8_t* p = out.data() + start;
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4, p += 3) {
+    const uint8_t c0 = codes[i] & 63, c1 = codes[i + 1] & 63, c2 = codes[i + 2] & 63, c3 = codes[i + 3] & 63;
+    p[0] = static_cast<uint8_t>(c0 << 2 | c1 >> 4);
+    p[1] = static_cast<uint8_t>((c1 & 15) << 4 | c2 >> 2);
+    p[2] = static_cast<uint8_t>((c2 & 3) << 6 | c3);
+  }
+  if (i < count) {
     uint8_t c[4] = {kSixBitEnd, kSixBitEnd, kSixBitEnd, kSixBitEnd};
-    for (size_t k = 0; k < 4 && i + k < count; ++k) c[k] = codes[i + k] & 63;
-    out.push_back(static_cast<uint8_t>(c[0] << 2 | c[1] >> 4));
-    out.push_back(static_cast<uint8_t>((c[1] & 15) << 4 | c[2] >> 2));
-    out.push_back(static_cast<uint8_t>((c[2] & 3) << 6 | c[3]));
+    for (size_t k = 0; i + k < count; ++k) c[k] = codes[i + k] & 63;
+    p[0] = static_cast<uint8_t>(c[0] << 2 | c[1] >> 4);
+    p[1] = static_cast<uint8_t>((c[1] & 15) << 4 | c[2] >> 2);
+    p[2] = static_cast<uint8_t>((c[2] & 3) << 6 | c[3]);
   }
 }
 

@@ -33,6 +33,9 @@ struct SixBitLineCodes {
   bool endsWithLineEnd;
 };
 SixBitLineCodes AppendSixBitCodes(const uint8_t* line, size_t n, std::vector<uint8_t>& codes);
+// What AppendSixBitCodes would return, and in `count` how many codes it
+// would append, without making them.
+SixBitLineCodes CountSixBitCodes(const uint8_t* line, size_t n, size_t& count);
 
 // Appends the codes packed four into three bytes; an incomplete last group
 // is filled with 63. Codes must be below 64.

@@ -17,4 +17,9 @@ inline constexpr size_t kNameKeyLength = 14;   // file-name slot of 15 bytes les
 // `maxLength` characters.
 std::string SortKey(std::string_view text, size_t maxLength);
 
+// SortKey(a, maxLength) against SortKey(b, maxLength), as unsigned byte
+// strings: negative, 0 or positive. Made only as far as they agree, which
+// is seldom far.
+int CompareSortKeys(std::string_view a, std::string_view b, size_t maxLength);
+
 }  // namespace bvx

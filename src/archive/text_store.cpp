@@ -91,8 +91,7 @@ Status DocumentWriter::End(CatalogRecord& record) {
     FlushTailChunk();
     text_.WriteLe16(0);
   }
-  Fail(text_.Flush());
-  Fail(index_.Flush());
+  Fail(text_.status());
   if (!status_.ok()) return status_;
   record.typeWord = typeWord_;
   record.lineCount = lineCount_;
@@ -105,17 +104,18 @@ Status DocumentWriter::End(CatalogRecord& record) {
   return status_;
 }
 
+Status DocumentWriter::Flush() {
+  Fail(text_.Flush());
+  Fail(index_.Flush());
+  return status_;
+}
+
 void DocumentWriter::Discard() {
   text_.Seek(dataOffset_);
   index_.Seek(indexStart_);
   Fail(text_.status());
   Fail(index_.status());
   Begin(typeWord_);
-}
-
-bool PacksExactly(const uint8_t* line, size_t n, uint16_t typeWord) {
-  PackedLine packed;
-  return PackLine(line, n, typeWord, packed).ok() && packed.exact;
 }
 
 }  // namespace bvx

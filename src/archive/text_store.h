@@ -8,8 +8,11 @@
 // Typical use, per document:
 //   writer.Begin(typeWord); writer.AddHeader(...); writer.AddLine(...) ...;
 //   writer.AddTail(...) (Word); writer.End(record);
-// or writer.Discard() for a document that is skipped after Begin.
-// Every write is checked; the first failure sticks and End() returns it.
+// or writer.Discard() for a document that is skipped after Begin; then,
+// after the last document, writer.Flush(). Both files are written through
+// buffers that are not emptied per document, so many small documents cost
+// few writes. Every write is checked; the first failure sticks and End()
+// and Flush() return it.
 #pragma once
 
 #include <cstdint>
@@ -44,10 +47,12 @@ class DocumentWriter {
   // Appends Word tail source bytes; chunks of 2048 are packed as they fill.
   void AddTail(const uint8_t* bytes, size_t n);
   // Finishes the document (a Word document gets its last chunk and the
-  // end mark), flushes both files and fills the record's type word, line
-  // count, offsets, header length, line index count and stretch length;
-  // the other fields are the caller's. Returns the first failure.
+  // end mark) and fills the record's type word, line count, offsets,
+  // header length, line index count and stretch length; the other fields
+  // are the caller's. Returns the first failure so far.
   Status End(CatalogRecord& record);
+  // Writes out what both buffers hold; returns the first failure.
+  Status Flush();
   // Forgets the document begun last: the next one starts where it began.
   void Discard();
 
@@ -79,10 +84,5 @@ class DocumentWriter {
   std::vector<uint8_t> tail_;
   std::vector<uint8_t> chunk_;
 };
-
-// Whether PackLine gives back exactly these bytes for `typeWord`; an add
-// texts run chooses run-length coding (kTypeAsciiRunPacked) for an ASCII
-// document with a line for which this is false.
-bool PacksExactly(const uint8_t* line, size_t n, uint16_t typeWord);
 
 }  // namespace bvx

@@ -17,8 +17,6 @@ std::array<uint8_t, kWordRecordSize> EncodeWordRecord(const WordRecord& r) {
   return b;
 }
 
-WordRecord DecodeWordRecord(const uint8_t* b) { return {b[0], GetLe32(&b[1]), GetLe32(&b[5]), GetLe16(&b[9])}; }
-
 int CompareWords(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   if (const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n); c != 0) return c;

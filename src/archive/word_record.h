@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "archive/status.h"
+#include "dos/byte_order.h"
 
 namespace bvx {
 
@@ -31,7 +32,8 @@ struct WordRecord {
 };
 
 std::array<uint8_t, kWordRecordSize> EncodeWordRecord(const WordRecord& record);
-WordRecord DecodeWordRecord(const uint8_t* bytes);
+// Inline: the damage check decodes every record of the index.
+inline WordRecord DecodeWordRecord(const uint8_t* b) { return {b[0], GetLe32(&b[1]), GetLe32(&b[5]), GetLe16(&b[9])}; }
 
 // <0, 0, >0 as `a` sorts before, equal to, after `b` (unsigned bytes).
 int CompareWords(std::string_view a, std::string_view b);

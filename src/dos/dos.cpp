@@ -84,8 +84,16 @@ int Dos::Replace(std::string_view from, std::string_view to) { return Check(file
 
 int32_t Dos::GetFileTime(int handle) {
   platform::DosDateTime stamp;
-  if (Check(files_.GetFileTime(handle, stamp)) < 0) return -1;
+  uint32_t size = 0;
+  if (Check(files_.GetFileInfo(handle, stamp, size)) < 0) return -1;
   return static_cast<int32_t>(static_cast<uint32_t>(stamp.date) << 16 | stamp.time);
+}
+
+int Dos::GetFileInfo(int handle, int32_t& stamp, uint32_t& size) {
+  platform::DosDateTime time;
+  if (Check(files_.GetFileInfo(handle, time, size)) < 0) return -1;
+  stamp = static_cast<int32_t>(static_cast<uint32_t>(time.date) << 16 | time.time);
+  return 0;
 }
 
 int Dos::SetFileTime(int handle, uint16_t time, uint16_t date) {

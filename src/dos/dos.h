@@ -97,6 +97,9 @@ class Dos {
   // Packed date << 16 | packed time of the open file, or -1. Compare with
   // -1 itself: from 2044 on the date's top bit makes the value negative.
   int32_t GetFileTime(int handle);
+  // The file time as GetFileTime gives it and the file's size, in one
+  // question to the host (the file position stays): 0, or -1.
+  int GetFileInfo(int handle, int32_t& stamp, uint32_t& size);
   int SetFileTime(int handle, uint16_t time, uint16_t date);  // 0 or -1
 
   // 0 and the entry in `block`, or -1 (no entry: kDosNoMoreFiles or

@@ -1,11 +1,13 @@
 #include "indexer/add_texts.h"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/catalog.h"
@@ -30,6 +32,7 @@
 #include "indexer/source_reader.h"
 #include "indexer/work_files.h"
 #include "platform/cp437.h"
+#include "platform/dos_names.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/program_exit.h"
@@ -40,6 +43,8 @@ namespace bvx {
 namespace {
 
 constexpr int kNameWidth = 15;
+// Most texts fit it whole, so both passes over them cost one read.
+constexpr uint32_t kSourceBuffer = 64 * 1024;
 constexpr size_t kTailChunk = 2048;
 
 std::string Padded(std::string text, size_t width) {
@@ -70,11 +75,25 @@ struct Texts {
   std::string listUnreadable = platform::Cp437("*** Liste der gewählten Dateien nicht lesbar ***");
 };
 
-std::string Counter(const Texts& texts, uint32_t lines, int64_t words) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, " %u Zeilen, %lld ", lines, static_cast<long long>(words));
-  return buffer + texts.words;
-}
+// " %u Zeilen, %lld Wörter", made after every line of a document, so
+// without a format string.
+class Counter {
+ public:
+  std::string_view Text(const Texts& texts, uint32_t lines, int64_t words) {
+    char* p = buffer_;
+    *p++ = ' ';
+    p = std::to_chars(p, std::end(buffer_), lines).ptr;
+    p = Append(p, " Zeilen, ");
+    p = std::to_chars(p, std::end(buffer_), words).ptr;
+    *p++ = ' ';
+    p = Append(p, texts.words);
+    return {buffer_, static_cast<size_t>(p - buffer_)};
+  }
+
+ private:
+  static char* Append(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
+  char buffer_[64];
+};
 
 // dBase records run-length packed. Six-bit packing ends a line at a CR LF,
 // so a record with CR LF inside would lose its bytes after it; a fill CR LF
@@ -88,12 +107,16 @@ bool HasInnerLineEnd(std::span<const uint8_t> line) {
   return false;
 }
 
-// What a document of the catalog is compared by in the duplicate test.
-struct KnownDocument {
-  std::string fileName;
-  uint32_t dateTime = 0;
-  uint32_t size = 0;
-};
+// What a document of the catalog is compared by in the duplicate test:
+// its file name, time and date, and size in one string, so that the test
+// is one look-up in a set instead of a walk through the whole catalog.
+std::string DuplicateKey(const CatalogRecord& record) {
+  std::string key = record.fileName;
+  const uint32_t numbers[2] = {record.DateTime(), record.fileSize};
+  key.push_back('\0');  // file names hold no NUL
+  key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  return key;
+}
 
 // What the run has to give back when it ends without adding anything:
 // from its own failure path and from the program's clean-up alike.
@@ -216,12 +239,16 @@ class AddTextsRun {
   // One listed file: Ok when it was added or skipped; a failure ends the list.
   Status AddDocument(const std::string& path);
   bool AskDuplicate();
+  // Writes out what the document and catalog buffers hold; the write's
+  // failure otherwise.
+  Status FlushStored();
   // The first pass over the document: everything that can skip or refuse
   // it is found before anything is stored; `typeWord` may change to
   // run-length packing.
-  DocumentCheck CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord);
+  DocumentCheck CheckDocument(ByteReader& bytes, const DetectedKind& detected, uint16_t& typeWord);
   // The second pass: the document's text, words and catalog record.
-  Status StoreDocument(int handle, int kind, uint16_t typeWord, std::string_view titleName, CatalogRecord& record);
+  Status StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord, std::string_view titleName,
+                       CatalogRecord& record);
   // Appends one line's record(s); a line of an ASCII document too long for
   // one record goes in as its pieces (long_line.h). False after a failure.
   bool StoreLine(int kind, std::span<const uint8_t> line);
@@ -255,8 +282,11 @@ class AddTextsRun {
   FileHandle textStore_{dos_};
   FileHandle lineIndex_{dos_};
   std::optional<DocumentWriter> writer_;
+  std::optional<CatalogAppender> appender_;
+  ByteReader source_{dos_, -1, 0, kSourceBuffer};  // the document being read
+  Counter counter_;
   std::optional<RunWords> words_;
-  std::vector<KnownDocument> known_;
+  std::unordered_set<std::string> known_;  // DuplicateKey of the documents from before the run
   uint32_t documents_ = 0;
   std::vector<uint8_t> firstLine_;
 };
@@ -361,7 +391,7 @@ Status AddTextsRun::Start() {
   if (!request_.newDatabase) {
     CatalogReader reader(dos_, catalog_.Get());
     CatalogRecord record;
-    while (reader.Next(record)) known_.push_back({record.fileName, record.DateTime(), record.fileSize});
+    while (reader.Next(record)) known_.insert(DuplicateKey(record));
     if (!reader.status().ok()) {
       Log(texts_.noDatabase, LogMode::kEndLine);
       return reader.status();
@@ -370,6 +400,7 @@ Status AddTextsRun::Start() {
 
   writer_.emplace(dos_, textStore_.Get(), lineIndex_.Get(), static_cast<uint32_t>(textSize),
                   static_cast<uint32_t>(indexSize));
+  appender_.emplace(dos_, catalog_.Get(), documents_);
   words_.emplace(dos_, system_.work, system_.utf8Lines);
   return words_->Create();
 }
@@ -442,36 +473,41 @@ Status AddTextsRun::AddDocument(const std::string& path) {
 
   CatalogRecord record;
   record.fileName = fileName;
-  const int32_t stamp = dos_.GetFileTime(file.Get());
-  if (stamp != -1) {
+  int32_t stamp = 0;
+  uint32_t size = 0;
+  if (dos_.GetFileInfo(file.Get(), stamp, size) == 0) {
     record.fileTime = static_cast<uint16_t>(stamp & 0xFFFF);
     record.fileDate = static_cast<uint16_t>(static_cast<uint32_t>(stamp) >> 16);
-  }
-  const int32_t size = dos_.Seek(file.Get(), 0, kSeekEnd);
-  record.fileSize = size < 0 ? 0 : static_cast<uint32_t>(size);
-  dos_.Seek(file.Get(), 0, kSeekStart);
-
-  for (const KnownDocument& known : known_) {
-    if (known.fileName == record.fileName && known.dateTime == record.DateTime() && known.size == record.fileSize) {
-      if (!AskDuplicate()) return Status::Ok();
-      break;
-    }
+    record.fileSize = size;
   }
 
+  if (known_.count(DuplicateKey(record)) != 0) {
+    // The user may take his time to answer: what is stored so far goes to
+    // the disk first, so that the files show it while the run waits.
+    if (const Status flushed = FlushStored(); !flushed.ok()) return flushed;
+    if (!AskDuplicate()) return Status::Ok();
+  }
+
+  // One buffer for the detection and both passes: a document that fits it
+  // is read from the disk once.
+  ByteReader& bytes = source_;
+  bytes.Reset(file.Get());
   DetectedKind detected;
-  if (!DetectKind(dos_, file.Get(), path, detected).ok()) {
+  if (!DetectKind(bytes, path, detected).ok()) {
     Log(UnreadableText(), LogMode::kEndLine);
     return Status::Ok();
   }
   Log(KindLogText(detected.kind));
 
   uint16_t typeWord = detected.typeWord;
-  if (CheckDocument(file.Get(), detected, typeWord) == DocumentCheck::kSkip) return Status::Ok();
-  if (dos_.Seek(file.Get(), 0, kSeekStart) != 0) {
+  if (CheckDocument(bytes, detected, typeWord) == DocumentCheck::kSkip) return Status::Ok();
+  if (!bytes.SeekTo(0).ok()) {
     Log(UnreadableText(), LogMode::kEndLine);
     return Status::Ok();
   }
-  return StoreDocument(file.Get(), detected.kind, typeWord, TitleName(path, fileName), record);
+  const std::string titleName =
+      MakesDefaultTitle(header_.NameDisplayMode(), detected.kind) ? TitleName(path, fileName) : std::string();
+  return StoreDocument(bytes, detected.kind, typeWord, titleName, record);
 }
 
 bool AddTextsRun::StoreLine(int kind, std::span<const uint8_t> line) {
@@ -486,6 +522,9 @@ bool AddTextsRun::StoreLine(int kind, std::span<const uint8_t> line) {
 }
 
 std::string AddTextsRun::TitleName(const std::string& path, const std::string& fileName) {
+  // An 8.3 name without '~' is no alias: the host's name is this name in
+  // some case, and the title takes the name as it is.
+  if (platform::IsValidShortName(fileName) && fileName.find('~') == std::string::npos) return fileName;
   std::string hostPath;
   if (dos_.Host().ResolvePath(path, true, hostPath) < 0) return fileName;
   return DefaultTitleName(fileName, std::string_view(hostPath).substr(hostPath.find_last_of('/') + 1));
@@ -497,8 +536,8 @@ std::string AddTextsRun::TitleName(const std::string& path, const std::string& f
 // dBase record with CR LF inside), and for an ASCII document with a line
 // over 4096 bytes, the document is stored run-length packed, which keeps
 // its bytes; a long line goes in as pieces that end between words.
-DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detected, uint16_t& typeWord) {
-  SourceReader reader(dos_, handle, detected.kind);
+DocumentCheck AddTextsRun::CheckDocument(ByteReader& bytes, const DetectedKind& detected, uint16_t& typeWord) {
+  SourceReader reader(bytes, detected.kind);
   const HeaderStatus header = reader.ReadHeader();
   if (header != HeaderStatus::kOk) {
     switch (header) {
@@ -531,9 +570,9 @@ DocumentCheck AddTextsRun::CheckDocument(int handle, const DetectedKind& detecte
   return DocumentCheck::kStore;
 }
 
-Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, std::string_view titleName,
+Status AddTextsRun::StoreDocument(ByteReader& bytes, int kind, uint16_t typeWord, std::string_view titleName,
                                   CatalogRecord& record) {
-  SourceReader reader(dos_, handle, kind);
+  SourceReader reader(bytes, kind);
   // The file changed between the two passes, or could no longer be read:
   // its words may already be in the buckets, so the run cannot go on.
   Status status = reader.ReadHeader() == HeaderStatus::kOk ? Status::Ok() : Status::ReadFailed();
@@ -552,7 +591,7 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, std::
     }
     ++lines;
     if (status = words_->AddLine(bytes); !status.ok()) break;
-    Log(Counter(texts_, lines, words_->DocumentWords()), LogMode::kOverwrite);
+    Log(counter_.Text(texts_, lines, words_->DocumentWords()), LogMode::kOverwrite);
     if ((lines & 1023) == 0) view_.Refresh();
   }
   if (lines == 0) firstLine_.clear();
@@ -572,16 +611,24 @@ Status AddTextsRun::StoreDocument(int handle, int kind, uint16_t typeWord, std::
     return status;
   }
   uint32_t number = 0;
-  if (const Status appended = AppendCatalogRecord(dos_, catalog_.Get(), record, number); !appended.ok())
+  if (const Status appended = appender_->Append(record, number); !appended.ok())
     return appended;
   ++documents_;
   ++result_.documentsAdded;
   result_.wordsCounted += words_->DocumentWords();
-  Log(Counter(texts_, lines, words_->DocumentWords()), LogMode::kEndLine);
+  Log(counter_.Text(texts_, lines, words_->DocumentWords()), LogMode::kEndLine);
   return Status::Ok();
 }
 
+Status AddTextsRun::FlushStored() {
+  if (const Status written = writer_->Flush(); !written.ok()) return written;
+  return appender_->Flush();
+}
+
 void AddTextsRun::FinishList() {
+  // The document files are written through buffers that outlast each
+  // document; a write they held back fails here at the latest.
+  if (status_.ok()) status_ = FlushStored();
   if (status_.ok()) status_ = words_->Close();
   if (!status_.ok()) {
     if (ShowsWriteError(status_)) LogMessage(texts_.writeError);

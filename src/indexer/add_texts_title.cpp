@@ -16,11 +16,13 @@ constexpr size_t kTitleNameLength = 19;  // of the 20 columns before the date
 
 }  // namespace
 
+bool MakesDefaultTitle(int nameDisplayMode, int kind) { return nameDisplayMode <= 0 || IsDbaseKind(kind); }
+
 std::string MakeDocumentTitle(int nameDisplayMode, int kind, std::span<const uint8_t> firstLine,
                               std::string_view titleName, uint16_t fileDate, std::string_view comment,
                               bool utf8Lines) {
   std::string title;
-  if (nameDisplayMode > 0 && !IsDbaseKind(kind)) {
+  if (!MakesDefaultTitle(nameDisplayMode, kind)) {
     if (kind == kKindTarvo) {
       std::vector<uint8_t> plain;
       MakePlainText(kind, firstLine, plain);

@@ -19,6 +19,10 @@ std::string MakeDocumentTitle(int nameDisplayMode, int kind, std::span<const uin
                               std::string_view titleName, uint16_t fileDate, std::string_view comment,
                               bool utf8Lines = true);
 
+// Whether MakeDocumentTitle gives the default title, the one that begins
+// with the title name: name display mode 0, and every dBase table.
+bool MakesDefaultTitle(int nameDisplayMode, int kind);
+
 // The name a default title begins with: the file name (8.3, as stored in
 // the catalog), or, for a file that is known by an alias because its host
 // name has no 8.3 form, the host name (UTF-8) in code page 437, cut to 19

@@ -5,9 +5,16 @@
 
 namespace bvx {
 
-ByteReader::ByteReader(Dos& dos, int handle) : dos_(dos), handle_(handle), buffer_(kBufferSize) {
-  int32_t position = dos_.Seek(handle_, 0, kSeekCurrent);
-  bufferStart_ = position > 0 ? static_cast<uint32_t>(position) : 0;
+ByteReader::ByteReader(Dos& dos, int handle, uint32_t position, uint32_t bufferSize)
+    : dos_(dos), handle_(handle), buffer_(std::max<uint32_t>(bufferSize, 1)), bufferStart_(position) {}
+
+void ByteReader::Reset(int handle, uint32_t position) {
+  handle_ = handle;
+  bufferStart_ = position;
+  pos_ = 0;
+  end_ = 0;
+  atEnd_ = false;
+  status_ = Status::Ok();
 }
 
 bool ByteReader::Refill() {
@@ -15,18 +22,25 @@ bool ByteReader::Refill() {
   bufferStart_ += end_;
   pos_ = 0;
   end_ = 0;
-  int32_t got = dos_.Read(handle_, buffer_.data(), kBufferSize);
+  const auto size = static_cast<uint32_t>(buffer_.size());
+  int32_t got = dos_.Read(handle_, buffer_.data(), size);
   if (got < 0) {
     status_ = Status::ReadFailed(dos_.LastError());
     atEnd_ = true;
     return false;
   }
-  if (got == 0) {
-    atEnd_ = true;
-    return false;
-  }
+  // A read gives fewer bytes than asked only at the end of the file: no
+  // further read is needed to find that out.
+  atEnd_ = static_cast<uint32_t>(got) < size;
   end_ = static_cast<uint32_t>(got);
-  return true;
+  return got > 0;
+}
+
+uint32_t ByteReader::Peek(uint8_t* out, uint32_t count) {
+  if (pos_ == end_ && !Refill()) return 0;
+  const uint32_t take = std::min(count, end_ - pos_);
+  std::memcpy(out, buffer_.data() + pos_, take);
+  return take;
 }
 
 uint32_t ByteReader::ReadBlock(uint8_t* out, uint32_t count) {

@@ -28,11 +28,11 @@ DetectedKind KindOf(const uint8_t* first, uint32_t count, std::string_view path)
   return {kind, TypeWordOfKind(kind)};
 }
 
-Status DetectKind(Dos& dos, int handle, std::string_view path, DetectedKind& detected) {
+Status DetectKind(ByteReader& reader, std::string_view path, DetectedKind& detected) {
   uint8_t first[3] = {0, 0, 0};
-  int32_t got = dos.Read(handle, first, 3);
-  if (got < 0 || dos.Seek(handle, 0, kSeekStart) != 0) return Status::ReadFailed(dos.LastError());
-  detected = KindOf(first, static_cast<uint32_t>(got), path);
+  const uint32_t got = reader.Peek(first, 3);
+  if (reader.Failed()) return reader.status();
+  detected = KindOf(first, got, path);
   return Status::Ok();
 }
 

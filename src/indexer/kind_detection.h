@@ -8,7 +8,7 @@
 
 #include "archive/document_kind.h"
 #include "archive/status.h"
-#include "dos/dos.h"
+#include "indexer/byte_reader.h"
 
 namespace bvx {
 
@@ -27,9 +27,9 @@ std::string_view KindLogText(int kind);
 // byte whose low nibble is 3, the Word magic 31h BEh, else ASCII.
 DetectedKind KindOf(const uint8_t* firstBytes, uint32_t count, std::string_view path);
 
-// Reads the first 3 bytes of the open file, decides its kind and puts the
-// file back at position 0. ReadFailed with the DOS error (and `detected`
-// untouched) when the file could not be read or repositioned.
-Status DetectKind(Dos& dos, int handle, std::string_view path, DetectedKind& detected);
+// Decides the kind of the file `reader` stands at the start of from its
+// first 3 bytes, which stay to be read. ReadFailed with the DOS error (and
+// `detected` untouched) when the file could not be read.
+Status DetectKind(ByteReader& reader, std::string_view path, DetectedKind& detected);
 
 }  // namespace bvx

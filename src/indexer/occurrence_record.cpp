@@ -16,6 +16,17 @@ uint32_t EncodeOccurrence(std::span<const uint8_t> word, uint32_t document, uint
 }
 
 ReadResult ReadOccurrence(ByteReader& reader, Occurrence& record) {
+  // Nearly every record lies whole in the reader's buffer: read in place.
+  const std::span<const uint8_t> ahead = reader.Buffered();
+  if (ahead.size() >= kOccurrenceHeaderSize && ahead[0] >= 1 && ahead[0] <= kMaxWordLength &&
+      ahead.size() >= kOccurrenceHeaderSize + ahead[0]) {
+    record.length = ahead[0];
+    record.document = static_cast<uint32_t>(ahead[1] | ahead[2] << 8 | ahead[3] << 16) |
+                      static_cast<uint32_t>(ahead[4]) << 24;
+    std::memcpy(record.word, ahead.data() + kOccurrenceHeaderSize, record.length);
+    reader.Take(kOccurrenceHeaderSize + record.length);
+    return ReadResult::kRecord;
+  }
   int length = reader.Next();
   if (length < 0) return reader.Failed() ? ReadResult::kDamaged : ReadResult::kEnd;
   if (length == 0 || length > kMaxWordLength) return ReadResult::kDamaged;

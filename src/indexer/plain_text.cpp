@@ -43,8 +43,11 @@ void MakePlainText(int kind, std::span<const uint8_t> line, std::vector<uint8_t>
     std::erase_if(out, [](uint8_t b) { return b < 0x20; });
     return;
   }
-  for (uint8_t b : line)
-    if (b >= 0x20) out.push_back(b);
+  out.resize(line.size());
+  uint8_t* to = out.data();
+  for (const uint8_t b : line)
+    if (b >= 0x20) *to++ = b;
+  out.resize(static_cast<size_t>(to - out.data()));
 }
 
 std::string ConvertTarvoLine(std::span<const uint8_t> line) {

@@ -1,6 +1,7 @@
 #include "indexer/source_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace bvx {
 
@@ -20,8 +21,7 @@ uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
 
 std::string UnreadableText() { return "*** Datei nicht lesbar ***"; }
 
-SourceReader::SourceReader(Dos& dos, int handle, int kind)
-    : kind_(kind), reader_(dos, handle) {}
+SourceReader::SourceReader(ByteReader& bytes, int kind) : kind_(kind), reader_(bytes) {}
 
 bool SourceReader::TakeHeaderBytes(uint32_t count) {
   size_t before = header_.size();
@@ -230,13 +230,16 @@ LineStatus SourceReader::NextAsciiLine() {
   if (finished_) return LineStatus::kEnd;
   line_.clear();
   for (;;) {
-    int c = reader_.Next();
-    if (c < 0) {
+    const std::span<const uint8_t> ahead = reader_.Buffered();
+    if (ahead.empty()) {
       finished_ = true;  // the bytes so far, possibly none, are the last line
       return LineStatus::kLine;
     }
-    line_.push_back(static_cast<uint8_t>(c));
-    if (c == 0x0A) return LineStatus::kLine;
+    const auto* lineFeed = static_cast<const uint8_t*>(std::memchr(ahead.data(), 0x0A, ahead.size()));
+    const size_t take = lineFeed ? static_cast<size_t>(lineFeed - ahead.data()) + 1 : ahead.size();
+    line_.insert(line_.end(), ahead.begin(), ahead.begin() + static_cast<std::ptrdiff_t>(take));
+    reader_.Take(static_cast<uint32_t>(take));
+    if (lineFeed) return LineStatus::kLine;
   }
 }
 

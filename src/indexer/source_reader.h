@@ -3,7 +3,9 @@
 // as the text store keeps them, and for Word documents the tail after the
 // text.
 //
-//   SourceReader reader(dos, handle, kind);   // file at position 0
+//   ByteReader bytes(dos, handle);             // file at position 0
+//   DetectKind(bytes, path, detected);
+//   SourceReader reader(bytes, detected.kind);
 //   if (reader.ReadHeader() != HeaderStatus::kOk) ... skip the document
 //   store reader.StoredHeader();
 //   while (reader.NextLine() == LineStatus::kLine) store reader.Line();
@@ -17,7 +19,6 @@
 
 #include "indexer/byte_reader.h"
 #include "archive/document_kind.h"
-#include "dos/dos.h"
 
 namespace bvx {
 
@@ -56,8 +57,9 @@ class SourceReader {
   static constexpr uint32_t kWordLineWidth = 78;
   static constexpr uint32_t kWordHeaderSize = 128;
 
-  // `handle` must be at position 0 (DetectKind leaves it there).
-  SourceReader(Dos& dos, int handle, int kind);
+  // Reads through `bytes`, which stands at the start of the file (a pass
+  // after another one first moves it back there).
+  SourceReader(ByteReader& bytes, int kind);
 
   int Kind() const { return kind_; }
 
@@ -92,7 +94,7 @@ class SourceReader {
   bool TakeHeaderBytes(uint32_t count);
 
   int kind_;
-  ByteReader reader_;
+  ByteReader& reader_;
   std::vector<uint8_t> header_;
   std::vector<uint8_t> line_;
   bool finished_ = false;

@@ -7,7 +7,9 @@ namespace bvx {
 void AddTextsScreen::Text(std::string_view text, LogMode mode) {
   const int m = mode == LogMode::kContinue ? kLogContinue : mode == LogMode::kEndLine ? kLogEndLine : kLogOverwrite;
   LogLine(screen_, text, m);
-  Refresh();
+  // A run writes a text after every line of a document: the clock is asked
+  // after every sixteenth.
+  if (++texts_ % 16 == 0) Refresh();
 }
 
 void AddTextsScreen::Percent(int value) {

@@ -26,6 +26,7 @@ class AddTextsScreen : public AddTextsView {
  private:
   Screen& screen_;
   PacedFlush flush_;
+  uint32_t texts_ = 0;
 };
 
 // The main-menu function: one adding run shown on `screen`.

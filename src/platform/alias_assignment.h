@@ -20,8 +20,9 @@ struct HostEntryName {
 // so that a directory crowded with one stem stays cheap to list.
 inline constexpr int kMaxAliasProbes = 1024;
 
-// The DOS name of each entry, in the order of `entries` (which must be
-// sorted by host name); "" for an entry left without a free alias.
+// The DOS name of each entry, in the order of `entries` (any order: where
+// the order of the host names decides, it is their byte order); "" for an
+// entry left without a free alias.
 std::vector<std::string> AssignDosNames(const std::vector<HostEntryName>& entries);
 
 }  // namespace bvx::platform

@@ -1,7 +1,11 @@
 #include "platform/directory_listing.h"
 
 #include <dirent.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,11 +22,92 @@ using namespace dos_error;
 namespace {
 
 constexpr size_t kMaxListings = 64;
+// Ending a watch costs the host a pause when the program ends (a few
+// milliseconds, as long as a whole query from the command line): only a
+// directory whose scans cost more is watched, one whose entries fill 32 KB
+// (about a thousand names on ext4).
+constexpr off_t kDirectoryBytesWorthWatching = 32 * 1024;
+constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr uint32_t kEntryChanges = IN_ATTRIB | IN_MODIFY;  // what a directory search describes
 
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 bool Older(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Local file systems: every change of theirs passes through this host's
+// kernel, which reports it. A network file system changed by another host
+// reports nothing.
+bool ReportsEveryChange(decltype(statfs::f_type) type) {
+  switch (type) {
+    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A host name in DOS upper case and code page 437; `exact` false when a
+// character had no form there. Names in plain ASCII, nearly all of them,
+// are upper-cased in one step.
+std::string UpperOf(std::string_view hostName, bool& exact) {
+  if (std::all_of(hostName.begin(), hostName.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    exact = true;
+    std::string upper(hostName);
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+  }
+  return DosUpper(HostNameToCp437(hostName, exact));
+}
+
+// The DOS name the listing gives the entry `host`; empty when it has none.
+std::string_view DosNameIn(const Listing& listing, const std::string& host) {
+  if (const auto other = listing.byHost.find(host); other != listing.byHost.end()) return other->second;
+  const auto same = listing.byUpper.find(host);
+  return same != listing.byUpper.end() && same->second == host ? std::string_view(same->first) : std::string_view();
+}
+
+// Takes a new entry into the listing when a new scan would give it its 8.3
+// name in upper case and leave every other name as it is: no entry holds
+// or matches that name (so no alias has to step around it, and no other
+// entry could have a better claim to it). False when the listing must be
+// scanned anew instead.
+bool AddName(Listing& listing, const std::string& host) {
+  if (!DosNameIn(listing, host).empty()) return true;  // a replaced file: the name stays
+  bool exact = false;
+  const std::string upper = UpperOf(host, exact);
+  if (!exact || !IsValidShortName(upper) || listing.byUpper.count(upper) != 0) return false;
+  listing.names.push_back({host, upper, host[0] == '.'});
+  listing.order.clear();
+  listing.byUpper.emplace(upper, host);
+  if (host != upper) listing.byHost.emplace(host, upper);
+  return true;
+}
+
+// Takes an entry out when no other name depends on it: it holds its own
+// 8.3 name, no alias (with its '~' it could be the name an alias stepped
+// around), and no other entry's full name matches it.
+bool RemoveName(Listing& listing, const std::string& host) {
+  const std::string dos(DosNameIn(listing, host));
+  bool exact = false;
+  if (dos.empty() || listing.foldClash || dos.find('~') != std::string::npos || UpperOf(host, exact) != dos)
+    return false;
+  const auto at = std::find_if(listing.names.begin(), listing.names.end(),
+                               [&host](const Listing::Name& n) { return n.host == host; });
+  if (at == listing.names.end()) return false;
+  *at = std::move(listing.names.back());
+  listing.names.pop_back();
+  listing.order.clear();
+  listing.byUpper.erase(dos);
+  listing.byHost.erase(host);
+  return true;
 }
 
 }  // namespace
@@ -34,7 +119,72 @@ std::string JoinHostPath(const std::string& dir, std::string_view name) {
   return path;
 }
 
-const Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptUntrusted) {
+ListingCache::ListingCache() : notify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+ListingCache::~ListingCache() {
+  if (notify_ >= 0) close(notify_);
+}
+
+int ListingCache::Watch(const std::string& hostDir) {
+  struct statfs fs{};
+  if (notify_ < 0 || statfs(hostDir.c_str(), &fs) != 0 || !ReportsEveryChange(fs.f_type)) return -1;
+  const int watch =
+      inotify_add_watch(notify_, hostDir.c_str(), kNameChanges | kEntryChanges | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+  if (watch >= 0) watched_[watch] = hostDir;
+  return watch;
+}
+
+void ListingCache::ReadReports() {
+  if (notify_ < 0) return;
+  alignas(inotify_event) char buffer[8192];
+  ssize_t got;
+  while ((got = read(notify_, buffer, sizeof buffer)) > 0) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->mask & IN_Q_OVERFLOW) {
+        // Reports were lost: nothing watched can be relied on.
+        for (auto& [dir, listing] : listings_) listing->stale = true;
+        continue;
+      }
+      const auto dir = watched_.find(event->wd);
+      if (dir == watched_.end()) continue;
+      const auto found = listings_.find(dir->second);
+      if (event->mask & IN_IGNORED) watched_.erase(dir);
+      if (found == listings_.end() || found->second->stale) continue;
+      Listing& listing = *found->second;
+      const std::string name = event->len > 0 ? std::string(event->name) : std::string();
+      if (!name.empty()) listing.described.erase(name);
+      if (!name.empty() && (event->mask & kNameChanges) == 0) continue;  // an entry written or changed
+      if (name.empty() && (event->mask & kEntryChanges) != 0) continue;  // the directory's own time or mode
+      // A name that came or went is written into the listing where a new
+      // scan would give the same names; anything else asks for a new scan.
+      bool kept = false;
+      if (!name.empty() && (event->mask & (IN_CREATE | IN_MOVED_TO))) kept = AddName(listing, name);
+      if (!name.empty() && (event->mask & (IN_DELETE | IN_MOVED_FROM))) kept = RemoveName(listing, name);
+      if (!kept) listing.stale = true;
+    }
+  }
+}
+
+void ListingCache::Changed(const std::string& hostDir) {
+  // A watched listing follows the host's reports; another one may miss a
+  // change that shares its directory's time.
+  const auto found = listings_.find(hostDir);
+  if (found != listings_.end() && found->second->watch < 0) Drop(hostDir);
+}
+
+void ListingCache::Drop(const std::string& hostDir) { listings_.erase(hostDir); }
+
+void ListingCache::DropAll() {
+  listings_.clear();
+  for (const auto& [watch, dir] : watched_) inotify_rm_watch(notify_, watch);
+  watched_.clear();
+  ReadReports();  // the removals' own reports
+}
+
+Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptUntrusted, bool* scanned) {
+  if (scanned) *scanned = false;
   struct stat st{};
   if (stat(hostDir.c_str(), &st) != 0) {
     error = errno == ENOENT ? kPathNotFound : DosErrorFromErrno(errno);
@@ -44,14 +194,27 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
     error = kPathNotFound;
     return nullptr;
   }
-  auto found = listings_.find(hostDir);
-  if (found != listings_.end()) {
-    const Listing& cached = *found->second;
-    if ((cached.trusted || acceptUntrusted) && cached.device == st.st_dev && cached.inode == st.st_ino &&
-        cached.modified.tv_sec == st.st_mtim.tv_sec && cached.modified.tv_nsec == st.st_mtim.tv_nsec)
+  if (auto found = listings_.find(hostDir); found != listings_.end()) {
+    Listing& cached = *found->second;
+    const bool same = cached.device == st.st_dev && cached.inode == st.st_ino;
+    if (cached.watch >= 0) {
+      ReadReports();
+      if (same && !cached.stale) return &cached;
+    } else if ((cached.trusted || acceptUntrusted) && same && cached.modified.tv_sec == st.st_mtim.tv_sec &&
+               cached.modified.tv_nsec == st.st_mtim.tv_nsec) {
       return &cached;
+    }
   }
 
+  // The old listing goes first, so that two of a large directory are
+  // never held at once.
+  listings_.erase(hostDir);
+  if (listings_.size() >= kMaxListings) DropAll();
+  // Reports from before the scan concern the listing it replaces; the
+  // watch comes first, so that changes made while the directory is read
+  // are reported.
+  ReadReports();
+  const int watch = st.st_size >= kDirectoryBytesWorthWatching ? Watch(hostDir) : -1;
   // A change made after this moment carries a time at least this one; a
   // listing whose mtime is not clearly older could miss such a change.
   timespec scanStart{};
@@ -68,6 +231,7 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
   timespec margin = st.st_mtim;
   margin.tv_sec += 2;
   listing->trusted = Older(margin, scanStart);
+  listing->watch = watch;
 
   std::vector<HostEntryName> all;
   errno = 0;
@@ -76,7 +240,7 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
     if (name == "." || name == "..") continue;
     HostEntryName entry;
     entry.host = std::string(name);
-    entry.upper = DosUpper(HostNameToCp437(name, entry.exact));
+    entry.upper = UpperOf(name, entry.exact);
     all.push_back(std::move(entry));
   }
   const int readError = errno;
@@ -85,25 +249,29 @@ const Listing* ListingCache::List(const std::string& hostDir, int& error, bool a
     error = DosErrorFromErrno(readError);
     return nullptr;
   }
-  std::sort(all.begin(), all.end(), [](const HostEntryName& a, const HostEntryName& b) { return a.host < b.host; });
-  std::vector<std::string> dosNames = AssignDosNames(all);
+  const std::vector<std::string> dosNames = AssignDosNames(all);
 
-  // A name left without a free alias is not shown.
   listing->names.reserve(all.size());
+  listing->byUpper.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (dosNames[i].empty()) continue;  // left without a free alias: not shown
+    listing->names.push_back({all[i].host, dosNames[i], all[i].host[0] == '.'});
+    listing->byUpper.emplace(dosNames[i], all[i].host);
+    if (all[i].host != dosNames[i]) listing->byHost.emplace(all[i].host, dosNames[i]);
+  }
+  // A DOS name wins over another entry's full name; among full names the
+  // first in DOS-name order, as the directory search shows them.
+  std::vector<uint32_t> order;
+  order.reserve(all.size());
   for (size_t i = 0; i < all.size(); ++i)
-    if (!dosNames[i].empty()) listing->names.push_back({std::move(all[i].host), std::move(dosNames[i]), false});
-  std::sort(listing->names.begin(), listing->names.end(),
-            [](const Listing::Name& a, const Listing::Name& b) { return a.dos < b.dos; });
-  for (size_t i = 0; i < listing->names.size(); ++i) {
-    Listing::Name& n = listing->names[i];
-    n.hidden = n.host[0] == '.';
-    listing->byDos.emplace(n.dos, i);
-    listing->byHost.emplace(n.host, i);
-    bool exact = false;
-    listing->byFold.emplace(DosUpper(HostNameToCp437(n.host, exact)), i);
+    if (!dosNames[i].empty() && all[i].upper != dosNames[i]) order.push_back(static_cast<uint32_t>(i));
+  std::sort(order.begin(), order.end(), [&dosNames](uint32_t a, uint32_t b) { return dosNames[a] < dosNames[b]; });
+  for (const uint32_t i : order) {
+    const auto [at, added] = listing->byUpper.emplace(all[i].upper, all[i].host);
+    if (!added && at->second != all[i].host) listing->foldClash = true;
   }
 
-  if (listings_.size() >= kMaxListings) listings_.clear();
+  if (scanned) *scanned = true;
   auto& slot = listings_[hostDir];
   slot = std::move(listing);
   return slot.get();
@@ -120,21 +288,19 @@ int ListingCache::LookUp(const std::string& hostDir, std::string_view component,
   }
   if (errno != ENOENT) return -DosErrorFromErrno(errno);
   // A listing not yet trusted still answers a hit that the host confirms;
-  // only a miss needs a fresh scan.
+  // only a miss needs a fresh scan, and one scan made just now answers it.
   for (bool acceptUntrusted : {true, false}) {
     int error = 0;
-    const Listing* listing = List(hostDir, error, acceptUntrusted);
+    bool scanned = false;
+    const Listing* listing = List(hostDir, error, acceptUntrusted, &scanned);
     if (listing == nullptr) return -error;
-    const Listing::Name* hit = nullptr;
-    if (auto byDos = listing->byDos.find(upper); byDos != listing->byDos.end())
-      hit = &listing->names[byDos->second];
-    else if (auto byFold = listing->byFold.find(upper); byFold != listing->byFold.end())
-      hit = &listing->names[byFold->second];
-    if (hit && (listing->trusted || lstat(JoinHostPath(hostDir, hit->host).c_str(), &st) == 0)) {
-      hostName = hit->host;
+    const bool current = listing->trusted || listing->watch >= 0;
+    const auto hit = listing->byUpper.find(upper);
+    if (hit != listing->byUpper.end() && (current || lstat(JoinHostPath(hostDir, hit->second).c_str(), &st) == 0)) {
+      hostName = hit->second;
       return 0;
     }
-    if (listing->trusted) break;
+    if (current || scanned) break;
   }
   return -kFileNotFound;
 }
@@ -143,8 +309,7 @@ std::string ListingCache::DosNameOf(const std::string& hostDir, const std::strin
   int error = 0;
   const Listing* listing = List(hostDir, error, true);
   if (listing == nullptr) return "";
-  auto hit = listing->byHost.find(hostName);
-  return hit != listing->byHost.end() ? listing->names[hit->second].dos : "";
+  return std::string(DosNameIn(*listing, hostName));
 }
 
 }  // namespace bvx::platform

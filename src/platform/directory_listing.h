@@ -2,11 +2,15 @@
 // cached per directory, and the case-insensitive look-up of one DOS name
 // in a directory.
 //
-// The trust rule: a cached listing is used while the directory's device,
-// inode and modification time are unchanged, but a listing whose scan began
-// less than two seconds after the directory's modification time is not
-// trusted for a miss, since a change in that window could carry the same
-// time (coarse file-system clocks, FAT's 2 seconds).
+// When a cached listing is still the directory's: on local file systems the
+// host reports every change of a watched directory (inotify), by this
+// process or any other, and each is written into the listing where a new
+// scan would give the same names; otherwise the listing is scanned anew. Elsewhere (network file systems, or no
+// reports to be had) the directory's identity and modification time tell,
+// with the trust rule: a listing whose scan began less than two seconds
+// after the directory's modification time is not trusted for a miss, since
+// a change in that window could carry the same time (coarse file-system
+// clocks, FAT's 2 seconds).
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +21,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/dos_time.h"
 
 namespace bvx::platform {
 
@@ -32,22 +38,56 @@ struct Listing {
   dev_t device = 0;
   ino_t inode = 0;
   timespec modified{};
-  bool trusted = false;  // false when a change could share the cached mtime
-  std::vector<Name> names;  // sorted by DOS name
-  std::unordered_map<std::string, size_t> byDos;   // 8.3 name or alias
-  std::unordered_map<std::string, size_t> byFold;  // full host name in DOS upper case
-  std::unordered_map<std::string, size_t> byHost;
+  bool trusted = false;  // by the trust rule; a watched listing is always current
+  int watch = -1;        // the watch reporting the directory's changes, -1 when none
+  bool stale = false;    // a change was reported that the listing does not hold
+  // Some entry's full name in DOS upper case is another entry's 8.3 name;
+  // the one holding the name may not simply go from the listing then.
+  bool foldClash = false;
+  std::vector<Name> names;  // in no particular order
+  // The indices of names in DOS-name order, as a search shows them: made by
+  // the first search that needs it, dropped by every change of names.
+  std::vector<uint32_t> order;
+  // DOS name, and full host name in DOS upper case, to host name; a DOS
+  // name wins over another entry's full name.
+  std::unordered_map<std::string, std::string> byUpper;
+  // Host name to DOS name, for the entries whose DOS name is not their
+  // host name (most are, and byUpper holds them).
+  std::unordered_map<std::string, std::string> byHost;
+
+  // What a directory search told of an entry (attribute, time, size), by
+  // host name: in a watched listing it stands until a change of the entry
+  // is reported, so searching the same directory again asks the host
+  // nothing more.
+  struct Description {
+    uint8_t attribute = 0;
+    DosDateTime stamp;
+    uint32_t size = 0;
+  };
+  std::unordered_map<std::string, Description> described;
 };
 
 class ListingCache {
  public:
+  // Opens the host's change reports; without them every listing goes by
+  // the trust rule.
+  ListingCache();
+  ~ListingCache();
+  ListingCache(const ListingCache&) = delete;
+  ListingCache& operator=(const ListingCache&) = delete;
+
   // The listing of `hostDir`, scanned anew when the directory changed or
   // (unless acceptUntrusted) when the cache could have missed a change.
   // nullptr and `error` (a DOS code) when it cannot be read; the pointer
-  // stays valid until the next call.
-  const Listing* List(const std::string& hostDir, int& error, bool acceptUntrusted);
-  // Drops the listing of a directory this process is about to change.
-  void Forget(const std::string& hostDir) { listings_.erase(hostDir); }
+  // stays valid until the next call. `scanned` tells whether this call
+  // scanned the directory.
+  Listing* List(const std::string& hostDir, int& error, bool acceptUntrusted, bool* scanned = nullptr);
+
+  // After this process made, removed or renamed a name in `hostDir`: a
+  // listing that does not follow the host's reports is dropped (a change
+  // can share the directory's time). A watched one learns of the change
+  // from the report.
+  void Changed(const std::string& hostDir);
 
   // The host name that the DOS name `component` (no wildcards) names in
   // `hostDir`: the name as given in upper case when the host has it, else
@@ -60,6 +100,18 @@ class ListingCache {
   std::string DosNameOf(const std::string& hostDir, const std::string& hostName);
 
  private:
+  // Watches `hostDir` when it lies on a file system whose changes the host
+  // reports; the watch, or -1.
+  int Watch(const std::string& hostDir);
+  // Takes the reports the host has queued, by whichever process the
+  // changes were made, and writes them into the listings (or marks a
+  // listing stale where that would not give what a new scan gives).
+  void ReadReports();
+  void Drop(const std::string& hostDir);
+  void DropAll();
+
+  int notify_ = -1;  // the inotify descriptor, -1 when the host gives none
+  std::unordered_map<int, std::string> watched_;  // watch -> directory
   std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
 };
 

@@ -21,7 +21,7 @@ constexpr size_t kMaxSearches = 16;
 
 }  // namespace
 
-int DirectorySearches::First(const std::string& hostDir, bool atRoot, const Listing& listing,
+int DirectorySearches::First(const std::string& hostDir, bool atRoot, Listing& listing,
                              std::string_view namePattern, uint8_t attributeMask, uint32_t& searchId,
                              FindEntry& entry) {
   const uint8_t hiddenBits = kAttributeHidden | kAttributeSystem | kAttributeDirectory;
@@ -49,13 +49,38 @@ int DirectorySearches::First(const std::string& hostDir, bool atRoot, const List
   }
   int dirFd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return -DosErrorFromErrno(errno);
-  for (const Listing::Name& name : listing.names) {
-    if (!MatchesDosPattern(namePattern, name.dos)) continue;
-    struct stat st{};
-    if (fstatat(dirFd, name.host.c_str(), &st, 0) != 0) continue;  // gone, or a dangling link
+  // The matching names in DOS-name order: through the listing's order
+  // where a search of every name made it, else sorted here (mostly a few
+  // names); a search that matched every name leaves its order behind.
+  std::vector<uint32_t> matching;
+  const DosPattern pattern(namePattern);
+  const std::vector<Listing::Name>& names = listing.names;
+  const bool ordered = listing.order.size() == names.size();
+  if (ordered) {
+    for (const uint32_t k : listing.order)
+      if (pattern.Matches(names[k].dos)) matching.push_back(k);
+  } else {
+    for (uint32_t k = 0; k < names.size(); ++k)
+      if (pattern.Matches(names[k].dos)) matching.push_back(k);
+    std::sort(matching.begin(), matching.end(), [&names](uint32_t a, uint32_t b) { return names[a].dos < names[b].dos; });
+    if (matching.size() == names.size()) listing.order = matching;
+  }
+  const bool keep = listing.watch >= 0;
+  for (const uint32_t k : matching) {
+    const Listing::Name* name = &names[k];
     FindEntry e;
-    e.name = name.dos;
-    describe(st, name.hidden, faccessat(dirFd, name.host.c_str(), W_OK, AT_EACCESS) == 0, e);
+    e.name = name->dos;
+    if (const auto known = keep ? listing.described.find(name->host) : listing.described.end();
+        known != listing.described.end()) {
+      e.attribute = known->second.attribute;
+      e.stamp = known->second.stamp;
+      e.size = known->second.size;
+    } else {
+      struct stat st{};
+      if (fstatat(dirFd, name->host.c_str(), &st, 0) != 0) continue;  // gone, or a dangling link
+      describe(st, name->hidden, faccessat(dirFd, name->host.c_str(), W_OK, AT_EACCESS) == 0, e);
+      if (keep) listing.described[name->host] = {e.attribute, e.stamp, e.size};
+    }
     if (wanted(e.attribute)) search->entries.push_back(std::move(e));
   }
   close(dirFd);

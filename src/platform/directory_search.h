@@ -23,8 +23,9 @@ class DirectorySearches {
   // match `namePattern` and whose hidden, system and directory bits
   // `attributeMask` allows, sorted by name, "." and ".." first when
   // `hostDir` is not a drive's root. 0 with the first entry and the
-  // search's id; -18 when nothing matches.
-  int First(const std::string& hostDir, bool atRoot, const Listing& listing, std::string_view namePattern,
+  // search's id; -18 when nothing matches. A watched listing keeps what
+  // the host told of its entries for the next search.
+  int First(const std::string& hostDir, bool atRoot, Listing& listing, std::string_view namePattern,
             uint8_t attributeMask, uint32_t& searchId, FindEntry& entry);
   // The next entry of the search; -18 after the last one or for an id no
   // search has (any more).

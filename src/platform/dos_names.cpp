@@ -1,5 +1,7 @@
 #include "platform/dos_names.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -12,24 +14,41 @@ namespace {
 constexpr unsigned char kLowerUpper[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
                                             {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
 
-unsigned char UpperByte(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
-  for (const auto& pair : kLowerUpper)
-    if (pair[0] == c) return pair[1];
-  return c;
+constexpr std::array<bool, 256> MakeDosNameCharacters() {
+  std::array<bool, 256> allowed{};
+  for (int c = 0x21; c < 0x100; ++c) allowed[c] = c != 0x7F;
+  for (const char* c = "\"*+,./:;<=>?[\\]|"; *c != 0; ++c) allowed[static_cast<unsigned char>(*c)] = false;
+  return allowed;
 }
+
+// The bytes a DOS name may hold (the separators and wildcards not).
+constexpr std::array<bool, 256> kDosNameCharacters = MakeDosNameCharacters();
+
+constexpr std::array<unsigned char, 256> MakeUpperBytes() {
+  std::array<unsigned char, 256> upper{};
+  for (int c = 0; c < 256; ++c) upper[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (const auto& pair : kLowerUpper) upper[pair[0]] = pair[1];
+  return upper;
+}
+
+constexpr std::array<unsigned char, 256> kUpperBytes = MakeUpperBytes();
+
+unsigned char UpperByte(unsigned char c) { return kUpperBytes[c]; }
 
 // The 11-character directory-entry form: name padded to 8, extension to 3.
 // A pattern's '*' becomes '?' up to the end of its part.
-std::string FcbForm(std::string_view name) {
-  std::string fcb(11, ' ');
+using Fcb = std::array<char, 11>;
+
+Fcb FcbForm(std::string_view name) {
+  Fcb fcb;
+  fcb.fill(' ');
   if (name == "." || name == "..") {
-    fcb.replace(0, name.size(), name);
+    std::copy(name.begin(), name.end(), fcb.begin());
     return fcb;
   }
-  size_t dot = name.rfind('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  const size_t dot = name.rfind('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
   auto fill = [&fcb](std::string_view part, size_t at, size_t width) {
     for (size_t i = 0; i < part.size() && i < width; ++i) {
       if (part[i] == '*') {
@@ -84,9 +103,7 @@ std::string DosUpper(std::string_view name) {
   return upper;
 }
 
-bool IsDosNameCharacter(unsigned char c) {
-  return c > 0x20 && c != 0x7F && std::strchr("\"*+,./:;<=>?[\\]|", c) == nullptr;
-}
+bool IsDosNameCharacter(unsigned char c) { return kDosNameCharacters[c]; }
 
 bool IsValidShortName(std::string_view name) {
   size_t dot = name.find('.');
@@ -102,13 +119,35 @@ bool IsValidShortName(std::string_view name) {
   return true;
 }
 
-bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
-  const std::string want = FcbForm(pattern);
-  const std::string have = FcbForm(name);
-  for (size_t i = 0; i < 11; ++i)
-    if (want[i] != '?' && want[i] != have[i]) return false;
+DosPattern::DosPattern(std::string_view pattern) {
+  want_ = FcbForm(pattern);
+  // The extension first: it tells most names of a directory apart.
+  for (const uint8_t at : {8, 9, 10, 0, 1, 2, 3, 4, 5, 6, 7})
+    if (want_[at] != '?') fixed_[fixedCount_++] = at;
+}
+
+bool DosPattern::Matches(std::string_view name) const {
+  // "." and "..", and a pattern in place of a name, by the general form.
+  if (name == "." || name == ".." || std::memchr(name.data(), '*', name.size()) != nullptr) {
+    const Fcb have = FcbForm(name);
+    for (size_t i = 0; i < have.size(); ++i)
+      if (want_[i] != '?' && want_[i] != have[i]) return false;
+    return true;
+  }
+  const size_t dot = name.rfind('.');
+  const size_t baseLength = dot == std::string_view::npos ? name.size() : dot;
+  const size_t extLength = dot == std::string_view::npos ? 0 : name.size() - dot - 1;
+  for (size_t k = 0; k < fixedCount_; ++k) {
+    const size_t at = fixed_[k];
+    const size_t from = at < 8 ? at : baseLength + 1 + (at - 8);
+    const bool inside = at < 8 ? at < baseLength : at - 8 < extLength;
+    const char have = inside ? static_cast<char>(UpperByte(static_cast<unsigned char>(name[from]))) : ' ';
+    if (want_[at] != have) return false;
+  }
   return true;
 }
+
+bool MatchesDosPattern(std::string_view pattern, std::string_view name) { return DosPattern(pattern).Matches(name); }
 
 std::string HostNameToCp437(std::string_view hostName, bool& exact) {
   exact = true;

@@ -3,6 +3,7 @@
 // the NAME~XXXX.EXT aliases for host names that have no 8.3 form.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,19 @@ bool IsValidNewName(std::string_view name);
 // matches any character or the padding, letters match in either case; "."
 // and ".." match as DOS stores them (a name of dots, no extension).
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+
+// The same rules with the pattern's form made once, for matching every
+// name of a directory.
+class DosPattern {
+ public:
+  explicit DosPattern(std::string_view pattern);
+  bool Matches(std::string_view name) const;
+
+ private:
+  std::array<char, 11> want_{};  // the directory-entry form, '?' where any byte goes
+  std::array<uint8_t, 11> fixed_{};  // the positions without '?'
+  size_t fixedCount_ = 0;
+};
 
 // A host name (UTF-8) in code page 437. Characters without a code page 437
 // form, control characters and invalid UTF-8 become '_', and `exact` is

@@ -34,6 +34,16 @@ bool IsPrefixDirectory(const std::string& dir, const std::string& path) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+constexpr size_t kMaxResolved = 64;
+
+// The DOS name of a host entry that needs no listing: a host name that is
+// an 8.3 name in upper case is always its own DOS name. "" otherwise.
+std::string OwnShortName(std::string_view hostName) {
+  bool exact = false;
+  std::string upper = DosUpper(HostNameToCp437(hostName, exact));
+  return exact && IsValidShortName(upper) && Cp437NameToHost(upper) == hostName ? upper : std::string();
+}
+
 }  // namespace
 
 std::optional<std::vector<Drive>> ParseDriveMap(std::string_view text, std::string* error) {
@@ -87,6 +97,7 @@ void DriveMap::Mount(std::string_view dosPrefix, std::string hostDir) {
   while (!prefix.empty() && IsSeparator(prefix.back())) prefix.pop_back();
   std::erase_if(mounts_, [&prefix](const auto& m) { return m.first == prefix; });
   mounts_.emplace_back(std::move(prefix), std::move(hostDir));
+  resolved_.clear();
 }
 
 bool DriveMap::HasDrive(char letter) const {
@@ -99,7 +110,7 @@ int DriveMap::SelectDrive(int drive) {
   return 26;
 }
 
-int DriveMap::FindRoot(std::string_view& rest, Location& where) {
+int DriveMap::FindRoot(std::string_view& rest, Location& where) const {
   const std::string upper = DosUpper(rest.substr(0, std::min<size_t>(rest.size(), 64)));
   for (size_t i = 0; i < mounts_.size(); ++i) {
     const std::string& prefix = mounts_[i].first;
@@ -123,13 +134,18 @@ int DriveMap::FindRoot(std::string_view& rest, Location& where) {
     where.drive = static_cast<int>(drive - drives_.begin());
     where.hostDir = drive->hostDir;
   }
+  return 0;
+}
+
+int DriveMap::CheckRoot(const Location& where) {
   struct stat st{};
   if (stat(where.hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(where.hostDir.c_str(), R_OK | X_OK) != 0)
     return -kNotReady;
   return 0;
 }
 
-int DriveMap::ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent) {
+int DriveMap::ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent,
+                            bool trustRemembered) {
   pathTooLong_ = false;
   if (dosPath.size() > kMaxDosPath) {
     pathTooLong_ = true;
@@ -163,6 +179,20 @@ int DriveMap::ResolveParent(std::string_view dosPath, Location& where, std::stri
     }
     parts.emplace_back(part);
   }
+  lastComponent = std::string(last);
+
+  std::string key = std::to_string(where.drive) + ':' + std::to_string(where.mount);
+  for (const std::string& part : parts) key += '\\' + DosUpper(part);
+  if (const auto known = resolved_.find(key); known != resolved_.end()) {
+    struct stat st{};
+    if (trustRemembered || (stat(known->second.hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+      where = known->second;
+      where.unchecked = trustRemembered;
+      return 0;
+    }
+    resolved_.erase(known);
+  }
+  if (int r = CheckRoot(where); r < 0) return r;
   for (const std::string& part : parts) {
     std::string hostName;
     int r = listings_.LookUp(where.hostDir, part, hostName);
@@ -170,7 +200,8 @@ int DriveMap::ResolveParent(std::string_view dosPath, Location& where, std::stri
     where.hostDir = JoinHostPath(where.hostDir, hostName);
     where.atRoot = false;
   }
-  lastComponent = std::string(last);
+  if (resolved_.size() >= kMaxResolved) resolved_.clear();
+  resolved_.emplace(std::move(key), where);
   return 0;
 }
 
@@ -218,7 +249,8 @@ int DriveMap::HostToDos(const std::string& hostPath, std::string& dosPath) {
     std::string_view part = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (part.empty()) continue;
-    std::string dosName = listings_.DosNameOf(dir, std::string(part));
+    std::string dosName = OwnShortName(part);
+    if (dosName.empty()) dosName = listings_.DosNameOf(dir, std::string(part));
     if (dosName.empty()) {
       // A directory we may pass but not list: only an 8.3 name is certain.
       bool exact = false;
@@ -269,7 +301,8 @@ int DriveMap::CommandLinePathToDos(std::string_view path, std::string& dosPath) 
   if (int r = HostToDos(dir, dosDir); r < 0) return dosDir.size() > kMaxDosPath ? tooLong() : r;
   std::string dosName;
   if (!last.empty()) {
-    dosName = listings_.DosNameOf(dir, last);
+    dosName = OwnShortName(last);
+    if (dosName.empty()) dosName = listings_.DosNameOf(dir, last);
     if (dosName.empty()) {
       bool exact = false;
       dosName = DosUpper(HostNameToCp437(last, exact));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Location {
   int mount = -1;  // index of the mounted prefix, or -1 on a drive
   bool atRoot = true;
   std::string hostDir;
+  bool unchecked = false;  // remembered from before and not checked to be there still
 };
 
 class DriveMap {
@@ -62,8 +64,14 @@ class DriveMap {
 
   // The host directory of the path's directory part and its last component
   // (which may be empty or a pattern). A drive whose directory cannot be
-  // read: -83.
-  int ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent);
+  // read: -83. A directory once resolved is remembered and only checked to
+  // be there still (one stat instead of one per component and two for the
+  // drive); with `trustRemembered` not even that, for a caller that tries
+  // again with a check when the host then finds nothing there.
+  int ResolveParent(std::string_view dosPath, Location& where, std::string& lastComponent,
+                    bool trustRemembered = false);
+  // Forgets the remembered directories (a directory may have been renamed).
+  void ForgetResolutions() { resolved_.clear(); }
   // The host path a DOS path names. With mustExist false the last component
   // may be missing (its upper-case name is used).
   int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath);
@@ -78,7 +86,11 @@ class DriveMap {
   bool PathTooLong() const { return pathTooLong_; }
 
  private:
-  int FindRoot(std::string_view& rest, Location& where);
+  // The drive or mounted prefix a path starts with (taken off `rest`);
+  // -3 for a drive letter that is not configured.
+  int FindRoot(std::string_view& rest, Location& where) const;
+  // -83 when the root's host directory is missing or cannot be read.
+  static int CheckRoot(const Location& where);
   int HostToDos(const std::string& hostPath, std::string& dosPath);
   int DriveHolding(const std::string& hostPath) const;  // index of the innermost drive, or -1
 
@@ -91,6 +103,8 @@ class DriveMap {
   std::string hostCwd_;
   std::string notice_;
   bool pathTooLong_ = false;
+  // Resolved directories by drive or prefix and upper-case components.
+  std::unordered_map<std::string, Location> resolved_;
 };
 
 }  // namespace bvx::platform

@@ -57,7 +57,9 @@ class FileSystem {
   // created, renamed, replaced or deleted there) are on the medium; the
   // file itself need not exist.
   virtual int SyncDirectory(std::string_view dosPath) = 0;
-  virtual int GetFileTime(int handle, DosDateTime& stamp) = 0;
+  // The file's time and its size (a size beyond 32 bits is given as the
+  // largest 32-bit value).
+  virtual int GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) = 0;
   // Also applied again at Close, so writes after it do not change the time.
   virtual int SetFileTime(int handle, DosDateTime stamp) = 0;
   virtual int Delete(std::string_view dosPath) = 0;

@@ -42,6 +42,7 @@ HandleTable::OpenFile* HandleTable::Find(int handle) const {
 }
 
 int HandleTable::Open(const std::string& hostPath, int flags, int mode) {
+  freshHandle_ = -1;
   size_t slot = 0;
   while (slot < files_.size() && files_[slot]) ++slot;
   if (slot >= static_cast<size_t>(kMaxOpenFiles)) return -kTooManyOpenFiles;
@@ -53,15 +54,20 @@ int HandleTable::Open(const std::string& hostPath, int flags, int mode) {
     close(fd);
     return -kAccessDenied;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // A regular file ignores the flag; a device (a printer port) blocks as usual.
+  if (S_ISCHR(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (slot == files_.size()) files_.emplace_back();
   files_[slot] = std::make_unique<OpenFile>();
   files_[slot]->fd = fd;
   files_[slot]->mode = mode;
-  return kFirstHandle + static_cast<int>(slot);
+  freshHandle_ = kFirstHandle + static_cast<int>(slot);
+  freshTime_ = st.st_mtim.tv_sec;
+  freshSize_ = st.st_size;
+  return freshHandle_;
 }
 
 int HandleTable::Close(int handle) {
+  freshHandle_ = -1;
   if (!Find(handle)) return -kInvalidHandle;
   std::unique_ptr<OpenFile> file = std::move(files_[static_cast<size_t>(handle - kFirstHandle)]);
   if (file->timeSet) {
@@ -72,6 +78,7 @@ int HandleTable::Close(int handle) {
 }
 
 int32_t HandleTable::Read(int handle, void* buffer, uint32_t count) {
+  freshHandle_ = -1;
   const OpenFile* file = Find(handle);
   if (!file) return -kInvalidHandle;
   if (file->mode == 1) return -kAccessDenied;
@@ -89,6 +96,7 @@ int32_t HandleTable::Read(int handle, void* buffer, uint32_t count) {
 }
 
 int32_t HandleTable::Write(int handle, const void* buffer, uint32_t count) {
+  freshHandle_ = -1;
   const OpenFile* file = Find(handle);
   if (!file) return -kInvalidHandle;
   if (file->mode == 0) return -kAccessDenied;
@@ -98,6 +106,7 @@ int32_t HandleTable::Write(int handle, const void* buffer, uint32_t count) {
 }
 
 int HandleTable::Truncate(int handle) {
+  freshHandle_ = -1;
   const OpenFile* file = Find(handle);
   if (!file) return -kInvalidHandle;
   if (file->mode == 0) return -kAccessDenied;
@@ -107,12 +116,14 @@ int HandleTable::Truncate(int handle) {
 }
 
 int HandleTable::Sync(int handle) {
+  freshHandle_ = -1;
   const OpenFile* file = Find(handle);
   if (!file) return -kInvalidHandle;
   return fsync(file->fd) == 0 ? 0 : -DosErrorFromErrno(errno);
 }
 
 int32_t HandleTable::Seek(int handle, int32_t offset, int origin) {
+  freshHandle_ = -1;
   const OpenFile* file = Find(handle);
   if (!file) return -kInvalidHandle;
   int64_t base = 0;
@@ -131,16 +142,23 @@ int32_t HandleTable::Seek(int handle, int32_t offset, int origin) {
   return static_cast<int32_t>(target);
 }
 
-int HandleTable::GetFileTime(int handle, DosDateTime& stamp) {
+int HandleTable::GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) {
   const OpenFile* file = Find(handle);
   if (!file) return -kInvalidHandle;
   struct stat st{};
-  if (fstat(file->fd, &st) != 0) return -DosErrorFromErrno(errno);
+  if (handle == freshHandle_) {
+    st.st_mtim.tv_sec = freshTime_;
+    st.st_size = freshSize_;
+  } else if (fstat(file->fd, &st) != 0) {
+    return -DosErrorFromErrno(errno);
+  }
   stamp = ToDosDateTime(st.st_mtim.tv_sec);
+  size = static_cast<uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
   return 0;
 }
 
 int HandleTable::SetFileTime(int handle, DosDateTime stamp) {
+  freshHandle_ = -1;
   OpenFile* file = Find(handle);
   if (!file) return -kInvalidHandle;
   time_t t = FromDosDateTime(stamp);

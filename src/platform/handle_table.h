@@ -41,7 +41,7 @@ class HandleTable {
   int32_t Seek(int handle, int32_t offset, int origin);  // the new position
   int Truncate(int handle);  // the length becomes the current position
   int Sync(int handle);
-  int GetFileTime(int handle, DosDateTime& stamp);
+  int GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size);
   // Also applied again at Close, so writes after it do not change the time.
   int SetFileTime(int handle, DosDateTime stamp);
 
@@ -55,6 +55,12 @@ class HandleTable {
   OpenFile* Find(int handle) const;  // nullptr for a handle that is not open
 
   std::vector<std::unique_ptr<OpenFile>> files_;
+  // The handle opened last, with what the open's own fstat found, while no
+  // other call has come in between: a GetFileInfo right after the open (as
+  // each text added is looked at) asks the host nothing more.
+  int freshHandle_ = -1;
+  time_t freshTime_ = 0;
+  off_t freshSize_ = 0;
 };
 
 }  // namespace bvx::platform

@@ -55,18 +55,27 @@ int HostFiles::Create(std::string_view dosPath) {
   if (!IsValidNewName(last)) return last.empty() ? -kAccessDenied : -kPathNotFound;
   std::string hostName;
   int r = listings_.LookUp(where.hostDir, last, hostName);
-  if (r == -kFileNotFound) {
-    hostName = Cp437NameToHost(DosUpper(last));
-    listings_.Forget(where.hostDir);
-  } else if (r < 0) {
-    return r;
-  }
-  return handles_.Open(JoinHostPath(where.hostDir, hostName), O_RDWR | O_CREAT | O_TRUNC, 2);
+  if (r == 0) return handles_.Open(JoinHostPath(where.hostDir, hostName), O_RDWR | O_CREAT | O_TRUNC, 2);
+  if (r != -kFileNotFound) return r;
+  hostName = Cp437NameToHost(DosUpper(last));
+  const int handle = handles_.Open(JoinHostPath(where.hostDir, hostName), O_RDWR | O_CREAT | O_TRUNC, 2);
+  listings_.Changed(where.hostDir);
+  return handle;
 }
 
 int HostFiles::Open(std::string_view dosPath, int mode) {
   static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
   if (mode < 0 || mode > 2) return -kInvalidFunction;
+  Location where;
+  std::string last;
+  if (int r = drives_.ResolveParent(dosPath, where, last, true); r < 0) return r;
+  // The name as given in upper case is the one a look-up tries first; an
+  // open of it that finds the file spares the look-up's own stat (and the
+  // check that a remembered directory is there still).
+  if (IsValidNewName(last)) {
+    const int handle = handles_.Open(JoinHostPath(where.hostDir, Cp437NameToHost(DosUpper(last))), kFlags[mode], mode);
+    if (handle != -kFileNotFound && !(where.unchecked && handle == -kPathNotFound)) return handle;
+  }
   std::string hostPath;
   if (int r = drives_.ResolvePath(dosPath, true, hostPath); r < 0) return r;
   return handles_.Open(hostPath, kFlags[mode], mode);
@@ -91,7 +100,9 @@ int HostFiles::SyncDirectory(std::string_view dosPath) {
   return synced;
 }
 
-int HostFiles::GetFileTime(int handle, DosDateTime& stamp) { return handles_.GetFileTime(handle, stamp); }
+int HostFiles::GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) {
+  return handles_.GetFileInfo(handle, stamp, size);
+}
 int HostFiles::SetFileTime(int handle, DosDateTime stamp) { return handles_.SetFileTime(handle, stamp); }
 
 int HostFiles::Delete(std::string_view dosPath) {
@@ -104,8 +115,9 @@ int HostFiles::Delete(std::string_view dosPath) {
   struct stat st{};
   if (lstat(hostPath.c_str(), &st) != 0) return -DosErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return -kAccessDenied;
-  listings_.Forget(where.hostDir);
-  return unlink(hostPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
+  const int result = unlink(hostPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
+  listings_.Changed(where.hostDir);
+  return result;
 }
 
 int HostFiles::Rename(std::string_view from, std::string_view to) { return Move(from, to, false); }
@@ -127,15 +139,21 @@ int HostFiles::Move(std::string_view from, std::string_view to, bool replace) {
   if (r == 0 && JoinHostPath(target.hostDir, targetName) == sourcePath) return 0;
   if (r == 0 && !replace) return -kAccessDenied;
   if (r != 0 && r != -kFileNotFound) return r;
-  const std::string targetPath =
-      JoinHostPath(target.hostDir, r == 0 ? targetName : Cp437NameToHost(DosUpper(targetLast)));
-  listings_.Forget(source.hostDir);
-  listings_.Forget(target.hostDir);
-  if (replace) {
+  if (r != 0) targetName = Cp437NameToHost(DosUpper(targetLast));
+  const std::string targetPath = JoinHostPath(target.hostDir, targetName);
+  if (replace && r == 0) {
     struct stat st{};
-    if (r == 0 && lstat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return -kAccessDenied;
-    return rename(sourcePath.c_str(), targetPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
+    if (lstat(targetPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return -kAccessDenied;
   }
+  drives_.ForgetResolutions();  // the name moved may be a directory's
+  const int result = MoveHost(sourcePath, targetPath, replace);
+  listings_.Changed(source.hostDir);
+  listings_.Changed(target.hostDir);
+  return result;
+}
+
+int HostFiles::MoveHost(const std::string& sourcePath, const std::string& targetPath, bool replace) {
+  if (replace) return rename(sourcePath.c_str(), targetPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
   if (renameat2(AT_FDCWD, sourcePath.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -DosErrorFromErrno(errno);
   // A file system without the no-replace flag: the look-up above stands in.
@@ -148,7 +166,7 @@ int HostFiles::FindFirst(std::string_view pattern, uint8_t attributeMask, uint32
   if (int r = drives_.ResolveParent(pattern, where, namePattern); r < 0) return r;
   if (namePattern.empty()) return -kPathNotFound;
   int error = 0;
-  const Listing* listing = listings_.List(where.hostDir, error, false);
+  Listing* listing = listings_.List(where.hostDir, error, false);
   if (listing == nullptr) return -(error == kFileNotFound ? kPathNotFound : error);
   return searches_.First(where.hostDir, where.atRoot, *listing, namePattern, attributeMask, searchId, entry);
 }

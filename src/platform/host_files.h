@@ -65,7 +65,7 @@ class HostFiles final : public FileSystem {
   int Truncate(int handle) override;
   int Sync(int handle) override;
   int SyncDirectory(std::string_view dosPath) override;
-  int GetFileTime(int handle, DosDateTime& stamp) override;
+  int GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) override;
   int SetFileTime(int handle, DosDateTime stamp) override;
   int Delete(std::string_view dosPath) override;
   int Rename(std::string_view from, std::string_view to) override;
@@ -91,6 +91,8 @@ class HostFiles final : public FileSystem {
 
  private:
   int Move(std::string_view from, std::string_view to, bool replace);
+  // The host's rename, refusing an existing target unless `replace`.
+  static int MoveHost(const std::string& sourcePath, const std::string& targetPath, bool replace);
 
   ListingCache listings_;
   DriveMap drives_;

@@ -135,13 +135,17 @@ void Screen::ClearForExit() {
 }
 
 void Screen::ScrollWindowUp(int top, int left, int bottom, int right, uint8_t fillAttribute) {
-  for (int row = top; row <= bottom; ++row)
-    for (int column = left; column <= right; ++column) {
-      if (!Inside(row, column)) continue;
-      const bool last = row == bottom || !Inside(row + 1, column);
-      buffer_.cells[row * kScreenColumns + column] =
-          last ? CellBuffer::Cell(kBlank, fillAttribute) : buffer_.cells[(row + 1) * kScreenColumns + column];
-    }
+  // Row by row (the log area scrolls once for every document added).
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, kScreenRows - 1);
+  right = std::min(right, kScreenColumns - 1);
+  if (top > bottom || left > right) return;
+  const auto width = static_cast<size_t>(right - left + 1);
+  uint16_t* cells = buffer_.cells.data();
+  for (int row = top; row < bottom; ++row)
+    std::copy_n(cells + (row + 1) * kScreenColumns + left, width, cells + row * kScreenColumns + left);
+  std::fill_n(cells + bottom * kScreenColumns + left, width, CellBuffer::Cell(kBlank, fillAttribute));
 }
 
 void Screen::ScrollWindowDown(int top, int left, int bottom, int right, uint8_t fillAttribute) {

@@ -29,12 +29,19 @@ class CatalogTest : public ::testing::Test {
   int dc_ = -1;
 };
 
-TEST_F(CatalogTest, AppendReadWriteAndCount) {
-  for (uint32_t i = 0; i < 300; ++i) {
+// Appends `count` numbered records after the catalog's whole records.
+void AppendNumbered(Dos& dos, int handle, uint32_t first, uint32_t count) {
+  CatalogAppender appender(dos, handle, static_cast<uint32_t>(CountDocuments(dos, handle)));
+  for (uint32_t i = first; i < first + count; ++i) {
     uint32_t number = 99999;
-    ASSERT_TRUE(AppendCatalogRecord(drive_.dos, dc_, Numbered(i), number).ok());
-    EXPECT_EQ(number, i);
+    ASSERT_TRUE(appender.Append(Numbered(i), number).ok());
+    ASSERT_EQ(number, i);
   }
+  ASSERT_TRUE(appender.Flush().ok());
+}
+
+TEST_F(CatalogTest, AppendReadWriteAndCount) {
+  AppendNumbered(drive_.dos, dc_, 0, 300);
   EXPECT_EQ(CountDocuments(drive_.dos, dc_), 300);
   EXPECT_EQ(drive_.Bytes("K.$DC").size(), 300u * 129);
   CatalogRecord r;
@@ -54,24 +61,12 @@ TEST_F(CatalogTest, AppendReadWriteAndCount) {
 }
 
 TEST_F(CatalogTest, ARemainderIsIgnoredAndOverwrittenByTheNextAppend) {
-  uint32_t number = 0;
-  ASSERT_TRUE(AppendCatalogRecord(drive_.dos, dc_, Numbered(0), number).ok());
+  AppendNumbered(drive_.dos, dc_, 0, 1);
   drive_.dos.Seek(dc_, 0, kSeekEnd);
   drive_.dos.Write(dc_, "xyz", 3);
   EXPECT_EQ(CountDocuments(drive_.dos, dc_), 1);
-  ASSERT_TRUE(AppendCatalogRecord(drive_.dos, dc_, Numbered(1), number).ok());
-  EXPECT_EQ(number, 1u);
+  AppendNumbered(drive_.dos, dc_, 1, 1);
   EXPECT_EQ(drive_.Bytes("K.$DC").size(), 2u * 129);
-}
-
-TEST_F(CatalogTest, AShortAppendIsAWriteErrorAndLeavesWholeRecords) {
-  uint32_t number = 0;
-  ASSERT_TRUE(AppendCatalogRecord(drive_.dos, dc_, Numbered(0), number).ok());
-  {
-    test::FileSizeLimit limit(drive_.faults, 129 + 50);
-    EXPECT_EQ(AppendCatalogRecord(drive_.dos, dc_, Numbered(1), number).code(), StatusCode::kWriteFailed);
-  }
-  EXPECT_EQ(drive_.Bytes("K.$DC").size(), 129u);
 }
 
 // Document numbers are 16-bit and at most 32000 documents fit the lists and
@@ -79,9 +74,26 @@ TEST_F(CatalogTest, AShortAppendIsAWriteErrorAndLeavesWholeRecords) {
 TEST_F(CatalogTest, TheThirtyTwoThousandFirstRecordIsRefused) {
   const std::vector<uint8_t> full(size_t{kMaxDocuments} * kCatalogRecordSize, 0);
   ASSERT_EQ(drive_.dos.Write(dc_, full.data(), static_cast<uint32_t>(full.size())), static_cast<int32_t>(full.size()));
+  CatalogAppender appender(drive_.dos, dc_, kMaxDocuments);
   uint32_t number = 0;
-  EXPECT_EQ(AppendCatalogRecord(drive_.dos, dc_, Numbered(0), number).code(), StatusCode::kTooLarge);
+  EXPECT_EQ(appender.Append(Numbered(0), number).code(), StatusCode::kTooLarge);
+  EXPECT_TRUE(appender.Flush().ok());
   EXPECT_EQ(CountDocuments(drive_.dos, dc_), static_cast<int32_t>(kMaxDocuments));
+}
+
+// The appender of an adding run writes what writing each record at its
+// place writes, and reports a full disk when its buffer is written out.
+TEST_F(CatalogTest, AnAppenderWritesEachRecordAtItsPlace) {
+  AppendNumbered(drive_.dos, dc_, 0, 600);
+  const auto appended = drive_.Bytes("K.$DC");
+  for (uint32_t i = 0; i < 600; ++i) ASSERT_TRUE(WriteCatalogRecord(drive_.dos, dc_, 599 - i, Numbered(599 - i)).ok());
+  EXPECT_EQ(appended, drive_.Bytes("K.$DC"));
+
+  test::FileSizeLimit limit(drive_.faults, 700 * kCatalogRecordSize);
+  CatalogAppender onFullDisk(drive_.dos, dc_, 600);
+  uint32_t number = 0;
+  for (uint32_t i = 600; i < 800; ++i) onFullDisk.Append(Numbered(i), number);
+  EXPECT_EQ(onFullDisk.Flush().code(), StatusCode::kWriteFailed);
 }
 
 }  // namespace

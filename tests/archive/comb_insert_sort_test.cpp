@@ -66,5 +66,16 @@ TEST(CombInsertSort, CounterRisesPerCombPassThenPerHundredth) {
   }
 }
 
+TEST(CombInsertSort, LastCountIsTheLastValueShown) {
+  std::vector<uint32_t> sizes(3000);
+  std::iota(sizes.begin(), sizes.end(), 0u);
+  sizes.insert(sizes.end(), {9999u, 35772u, 65536u});
+  for (const uint32_t n : sizes) {
+    std::vector<int> shown;
+    Sorted(std::vector<int>(n, 1), &shown);
+    ASSERT_EQ(CombInsertSortLastCount(n), shown.empty() ? 0 : shown.back()) << n;
+  }
+}
+
 }  // namespace
 }  // namespace bvx

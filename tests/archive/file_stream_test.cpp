@@ -113,6 +113,40 @@ TEST_F(FileStreamTest, ReaderWalksForwardAndBackAcrossItsBuffer) {
   drive.dos.Close(handle);
 }
 
+// A view is the bytes at the position, from the buffer or after filling
+// it from there; where the bytes cannot be one view the position stays.
+TEST_F(FileStreamTest, ReaderViewsBytesInPlace) {
+  drive.Put("F.DAT", Pattern(1000));
+  const int handle = Open("F.DAT");
+  FileReader reader(drive.dos, handle, 0, 100);
+  struct Case {
+    uint32_t at;
+    size_t n;
+    bool viewed;
+  } cases[] = {
+      {0, 10, true},      // fills the buffer
+      {10, 90, true},     // the rest of it
+      {95, 20, true},     // across its end: filled again from 95
+      {40, 10, true},     // before it
+      {990, 10, true},    // the last bytes
+      {995, 10, false},   // beyond the end
+      {0, 101, false},    // longer than the buffer
+  };
+  const Bytes pattern = Pattern(1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at) + "+" + std::to_string(c.n));
+    reader.Seek(c.at);
+    const uint8_t* view = reader.View(c.n);
+    ASSERT_EQ(view != nullptr, c.viewed);
+    if (view != nullptr) {
+      EXPECT_TRUE(std::equal(view, view + c.n, pattern.begin() + c.at));
+    }
+    EXPECT_EQ(reader.position(), c.viewed ? c.at + c.n : c.at);
+  }
+  EXPECT_TRUE(reader.status().ok());
+  drive.dos.Close(handle);
+}
+
 TEST_F(FileStreamTest, ReaderReportsAFailedRead) {
   drive.Put("F.DAT", Pattern(10));
   const int handle = Open("F.DAT");

@@ -236,11 +236,12 @@ TEST(PackLine, LongLinesAreSplitWithoutChangingABytes) {
       }
       EXPECT_EQ(decoded, c.line) << c.name << " type " << type;
       if (EndsWithCrLf(c.line)) { EXPECT_TRUE(packed.exact) << c.name; }
+      EXPECT_EQ(PacksExactly(c.line.data(), c.line.size(), type), packed.exact) << c.name << " type " << type;
     }
   }
 }
 
-TEST(PackLine, RandomLinesRoundTrip) {
+TEST(PackLine, RandomLinesRoundTripAndAreMeasuredAlike) {
   std::mt19937 rng(4711);
   const std::string alphabet = std::string("abcXYZ ,.\x84\x94\x81\xE1\x8E\x99\x9A\t\r\n\x01\xA8\xFF") + std::string(1, '\0');
   for (int round = 0; round < 300; ++round) {
@@ -248,6 +249,8 @@ TEST(PackLine, RandomLinesRoundTrip) {
     Bytes line;
     for (size_t i = 0; i < n; ++i) {
       line.push_back(rng() % 4 == 0 ? static_cast<uint8_t>(rng()) : static_cast<uint8_t>(alphabet[rng() % alphabet.size()]));
+      // Now and then a run of blanks, some longer than one code pair holds.
+      if (rng() % 40 == 0) line.insert(line.end(), rng() % 70, ' ');
     }
     // Readers cut lines after a line feed; keep CR LF only at the end.
     for (size_t i = 0; i + 1 < line.size(); ++i) {
@@ -260,6 +263,8 @@ TEST(PackLine, RandomLinesRoundTrip) {
       Bytes decoded = DecodeAll(packed, type);
       if (!packed.exact) decoded.resize(decoded.size() - 2);
       ASSERT_EQ(decoded, line) << "round " << round << " type " << type;
+      // The measuring shortcut of the first pass agrees with the coding.
+      ASSERT_EQ(PacksExactly(line.data(), line.size(), type), packed.exact) << "round " << round << " type " << type;
     }
   }
 }

@@ -19,12 +19,16 @@ class OrderBuilderTest : public ::testing::Test {
 
   void AddDocuments(const std::vector<std::pair<std::string, std::string>>& nameAndTitle) {
     const int dc = drive_.dos.Open("C:\\O.$DC", kOpenReadWrite);
-    for (const auto& [name, title] : nameAndTitle) {
-      CatalogRecord r;
-      r.fileName = platform::Cp437(name);
-      r.title = platform::Cp437(title);
-      uint32_t number = 0;
-      ASSERT_TRUE(AppendCatalogRecord(drive_.dos, dc, r, number).ok());
+    {
+      CatalogAppender catalog(drive_.dos, dc, static_cast<uint32_t>(CountDocuments(drive_.dos, dc)));
+      for (const auto& [name, title] : nameAndTitle) {
+        CatalogRecord r;
+        r.fileName = platform::Cp437(name);
+        r.title = platform::Cp437(title);
+        uint32_t number = 0;
+        ASSERT_TRUE(catalog.Append(r, number).ok());
+      }
+      ASSERT_TRUE(catalog.Flush().ok());
     }
     drive_.dos.Close(dc);
   }

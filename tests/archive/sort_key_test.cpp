@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/cp437.h"
@@ -39,6 +40,29 @@ TEST(SortKey, SeventySevenUmlautsAreCutToSeventyNineCharacters) {
 
 TEST(SortKey, EndsAtNul) {
   EXPECT_EQ(SortKey(std::string("ab\0cd", 5), kTitleKeyLength), "ab");
+}
+
+// The comparison made on the fly gives the order of the keys themselves,
+// also where a pair of characters crosses the length limit, at a NUL, and
+// between a key and its own beginning.
+TEST(SortKey, KeysCompareOnTheFlyAsTheyCompareMade) {
+  std::mt19937 rng(79);
+  const std::string alphabet = std::string("aAbZ09.\x84\x8E\x94\xE1 -\x01", 14) + std::string(1, '\0');
+  auto text = [&] {
+    std::string t(rng() % 90, ' ');
+    for (char& c : t) c = alphabet[rng() % alphabet.size()];
+    return t;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string a = text();
+    std::string b = round % 3 == 0 ? a.substr(0, a.size() / 2) + text() : text();  // a shared beginning
+    for (const size_t limit : {kTitleKeyLength, kNameKeyLength, size_t{3}}) {
+      const int made = SortKey(a, limit).compare(SortKey(b, limit));
+      const int onTheFly = CompareSortKeys(a, b, limit);
+      ASSERT_EQ(made < 0, onTheFly < 0) << round;
+      ASSERT_EQ(made == 0, onTheFly == 0) << round;
+    }
+  }
 }
 
 }  // namespace

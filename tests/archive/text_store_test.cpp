@@ -42,6 +42,7 @@ class TextStoreTest : public ::testing::Test {
     writer.AddTail(tail.data(), tail.size());
     CatalogRecord record;
     EXPECT_TRUE(writer.End(record).ok());
+    EXPECT_TRUE(writer.Flush().ok());
     return record;
   }
 
@@ -199,6 +200,7 @@ TEST_F(TextStoreTest, DiscardedDocumentIsOverwrittenByTheNext) {
   writer.AddLine(line.data(), line.size());
   CatalogRecord r;
   ASSERT_TRUE(writer.End(r).ok());
+  ASSERT_TRUE(writer.Flush().ok());
   EXPECT_EQ(r.dataOffset, 0u);
   EXPECT_EQ(r.firstLineOffset, 0u);
   ExpectReadsBack(r, kTypeAscii, {line});
@@ -220,7 +222,8 @@ TEST_F(TextStoreTest, AFullDiskIsAWriteError) {
   writer.Begin(kTypeAscii);
   for (const Bytes& line : lines) writer.AddLine(line.data(), line.size());
   CatalogRecord r;
-  EXPECT_EQ(writer.End(r).code(), StatusCode::kWriteFailed);
+  writer.End(r);
+  EXPECT_EQ(writer.Flush().code(), StatusCode::kWriteFailed);
 }
 
 // Damage in the stored data is found before anything is read past it.

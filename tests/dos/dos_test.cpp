@@ -80,7 +80,15 @@ TEST_F(DosTest, FindBlockCarriesTheEntryAsDosLaysItOut) {
 
   const int again = dos_.Open("C:\\BRIEF.TXT", kOpenRead);
   EXPECT_EQ(dos_.GetFileTime(again), 0x58616DA8);
+  int32_t stamp = 0;
+  uint32_t size = 0;
+  ASSERT_EQ(dos_.GetFileInfo(again, stamp, size), 0);  // time and size at once, the position kept
+  EXPECT_EQ(stamp, 0x58616DA8);
+  EXPECT_EQ(size, 6u);
+  EXPECT_EQ(dos_.Seek(again, 0, kSeekCurrent), 0);
   dos_.Close(again);
+  EXPECT_EQ(dos_.GetFileInfo(again, stamp, size), -1);
+  EXPECT_EQ(dos_.LastError(), kDosInvalidHandle);
 
   const int late = dos_.Open("C:\\BRIEF.TXT", kOpenReadWrite);
   ASSERT_EQ(dos_.SetFileTime(late, 0x6000, 0x8021), 0);  // 1 January 2044 12:00

@@ -101,7 +101,10 @@ TEST_P(AddTextsFaultSweep, EveryFailedOperationLeavesTheDatabaseWholeAndSaysSo) 
     ASSERT_TRUE(Add({"ALT.TXT"}, true).added);
   }
   const std::map<std::string, std::string> before = Files();
-  const std::vector<std::string> names = {"BRIEF.TXT", "NOTIZ.TXT", "LEER.TXT"};
+  // Into an existing database ALT.TXT comes again: the run asks its
+  // duplicate question between two stored documents.
+  std::vector<std::string> names = {"BRIEF.TXT", "NOTIZ.TXT", "LEER.TXT"};
+  if (c.existing) names.insert(names.begin() + 1, "ALT.TXT");
   const size_t documentsBefore = test::ReadCatalog(*sys_.dos, kBase).size();
 
   test::FaultFileSystem& faults = *sys_.faults;

@@ -418,13 +418,25 @@ TEST(AddTexts, Utf8AndCodePage437TextsGiveTheSameWordsAndTitles) {
 }
 
 // The titles made in a run: BRIEF.TXT of 5 March 1990 with the comment
-// «Akte 7» in mode 0; in mode 1 a first line of a tabulator and «Betreff».
+// «Akte 7» in mode 0, and the host's name of a file known by an alias (a
+// lower-case 8.3 name stays the 8.3 name); in mode 1 a first line of a
+// tabulator and «Betreff».
 TEST(AddTexts, TitlesFollowTheNameDisplayMode) {
   TestSystem sys("{ENTER}{ENTER}");
   AddRun run(sys);
   run.File("BRIEF.TXT", CrLf({"\tBetreff", "Text"}), 1990, 3, 5);
-  ASSERT_TRUE(run.Add({"BRIEF.TXT"}, true, "Akte 7").added);
+  run.File("notiz.txt", CrLf({"Notiz"}), 1990, 3, 5);
+  run.File("bewerbung_schmidt.txt", CrLf({"Bewerbung"}), 1990, 3, 5);
+  std::string alias;
+  FindBlock found;
+  ASSERT_EQ(sys.dos->FindFirst("C:\\BEW*.TXT", 0, found), 0);
+  alias = found.Name();
+  ASSERT_NE(alias.find('~'), std::string::npos);
+  ASSERT_TRUE(run.Add({"BRIEF.TXT", "NOTIZ.TXT", alias}, true, "Akte 7").added);
+  ASSERT_EQ(run.Catalog().size(), 3u);
   EXPECT_EQ(run.Catalog()[0].title, "BRIEF.TXT           (05.03.1990)   Akte 7");
+  EXPECT_EQ(run.Catalog()[1].title, "NOTIZ.TXT           (05.03.1990)   Akte 7");
+  EXPECT_EQ(run.Catalog()[2].title, "bewerbung_schmidt.t (05.03.1990)   Akte 7");
 
   // Name display mode 1 (set as the information screen would).
   const std::string prefix = sys.root + "/ARCHIV.$MX";
@@ -433,7 +445,7 @@ TEST(AddTexts, TitlesFollowTheNameDisplayMode) {
   test::WriteHostFile(prefix, table);
   run.File("BRIEF2.TXT", CrLf({"\tBetreff", "Text"}), 1990, 3, 5);
   ASSERT_TRUE(run.Add({"BRIEF2.TXT"}, false, "Akte 7").added);
-  EXPECT_EQ(run.Catalog()[1].title, "Betreff");
+  EXPECT_EQ(run.Catalog()[3].title, "Betreff");
   EXPECT_EQ(test::ReadHostFile(prefix)[1], 1) << "the name display mode is kept";
 }
 

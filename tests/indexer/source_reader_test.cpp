@@ -33,8 +33,9 @@ class SourceReaderTest : public testing::Test {
     ReadResultSet r;
     FileHandle file(drive.dos);
     EXPECT_TRUE(file.Open(name, kOpenRead).ok());
-    EXPECT_TRUE(DetectKind(drive.dos, file.Get(), "C:\\" + name, r.kind).ok());
-    SourceReader reader(drive.dos, file.Get(), r.kind.kind);
+    ByteReader bytes(drive.dos, file.Get());
+    EXPECT_TRUE(DetectKind(bytes, "C:\\" + name, r.kind).ok());
+    SourceReader reader(bytes, r.kind.kind);
     r.header = reader.ReadHeader();
     r.storedHeader = reader.StoredHeader();
     r.records = reader.RecordCount();
@@ -297,15 +298,40 @@ TEST_F(SourceReaderTest, DamagedDbaseHeaders) {
   EXPECT_EQ(r.lines[0], B(" abc de"));
 }
 
-TEST_F(SourceReaderTest, DetectionLeavesTheFileAtItsStart) {
-  drive.Put("X.TXT", B("Hallo"));
-  FileHandle file(drive.dos);
-  ASSERT_TRUE(file.Open("X.TXT", kOpenRead).ok());
-  DetectedKind kind;
-  ASSERT_TRUE(DetectKind(drive.dos, file.Get(), "C:\\X.TXT", kind).ok());
-  uint8_t first = 0;
-  EXPECT_EQ(drive.dos.Read(file.Get(), &first, 1), 1);
-  EXPECT_EQ(first, 'H');
+// The detection only looks at the first bytes, and a second pass over a
+// file that fits the buffer reads nothing from the disk again; a larger
+// file is read anew.
+TEST_F(SourceReaderTest, DetectionAndASecondPassReadTheDiskOnceForAFileInTheBuffer) {
+  const struct {
+    size_t size;
+    uint64_t reads;  // of the file, for the detection and both passes
+  } cases[] = {{5, 1}, {ByteReader::kBufferSize - 1, 1}, {ByteReader::kBufferSize + 1, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    Bytes content;
+    while (content.size() < c.size) content.push_back(content.size() % 40 == 39 ? '\n' : 'a');
+    content[0] = 'H';
+    drive.Put("X.TXT", content);
+    const size_t lines = (c.size + 39) / 40;
+    FileHandle file(drive.dos);
+    ASSERT_TRUE(file.Open("X.TXT", kOpenRead).ok());
+    drive.faults.ResetCounts();
+    ByteReader bytes(drive.dos, file.Get());
+    DetectedKind kind;
+    ASSERT_TRUE(DetectKind(bytes, "C:\\X.TXT", kind).ok());
+    EXPECT_EQ(kind.kind, kKindAscii);
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_TRUE(bytes.SeekTo(0).ok());
+      SourceReader reader(bytes, kind.kind);
+      ASSERT_EQ(reader.ReadHeader(), HeaderStatus::kOk);
+      ASSERT_EQ(reader.NextLine(), LineStatus::kLine);
+      EXPECT_EQ(reader.Line()[0], 'H');
+      size_t read = 1;
+      while (reader.NextLine() == LineStatus::kLine) ++read;
+      EXPECT_EQ(read, lines + (c.size % 40 == 0 ? 1 : 0));
+    }
+    EXPECT_EQ(drive.faults.Count(test::FileOp::kRead), c.reads);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,18 +92,40 @@ TEST_F(ExtractorFixture, WriteFailureStopsTheRunWithTheSinksFailure) {
   EXPECT_EQ(extractor.Statistics().recordsWritten, 1);
 }
 
-TEST(DocumentWordTable, KeepsWordsSortedAndFindsThem) {
-  std::vector<uint8_t> memory(10 * DocumentWordTable::kSlotSize);
+TEST(DocumentWordTable, TellsNewWordsFromKnownOnesUntilItsSlotsAreTaken) {
+  // 2000 slots, words drawn from a small alphabet so that many share
+  // beginnings and hashes collide; a set tells what the table must answer.
+  std::vector<uint8_t> memory(2000 * DocumentWordTable::kSlotSize + 50);
   DocumentWordTable table({memory.data(), static_cast<int32_t>(memory.size())});
-  EXPECT_EQ(table.Capacity(), 10u);
-  auto add = [&](std::string w) { return table.Add({reinterpret_cast<const uint8_t*>(w.data()), w.size()}); };
-  for (const char* w : {"m", "b", "ba", "z", "\x81", "a"}) EXPECT_EQ(add(w), DocumentWordTable::Result::kInserted);
-  for (const char* w : {"m", "b", "ba", "z", "\x81", "a"}) EXPECT_EQ(add(w), DocumentWordTable::Result::kKnown);
-  EXPECT_EQ(add("bb"), DocumentWordTable::Result::kInserted);
-  std::vector<std::string> order;
-  for (uint32_t i = 0; i < table.Count(); ++i)
-    order.emplace_back(reinterpret_cast<const char*>(memory.data() + i * DocumentWordTable::kSlotSize));
-  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "ba", "bb", "m", "z", "\x81"}));
+  EXPECT_EQ(table.Capacity(), 2000u);
+  auto add = [&](const std::string& w) { return table.Add({reinterpret_cast<const uint8_t*>(w.data()), w.size()}); };
+  std::mt19937 rng(51);
+  for (int document = 0; document < 3; ++document) {
+    SCOPED_TRACE(document);
+    table.Clear();
+    std::set<std::string> known;
+    bool full = false;
+    for (int i = 0; i < 6000; ++i) {
+      std::string word(1 + rng() % (document == 2 ? 50 : 4), 'a');
+      for (char& c : word) c = "ab\x81z"[rng() % 4];
+      const auto result = add(word);
+      if (full) {
+        ASSERT_EQ(result, DocumentWordTable::Result::kFull) << word;
+      } else if (known.count(word)) {
+        ASSERT_EQ(result, DocumentWordTable::Result::kKnown) << word;
+      } else if (known.size() == table.Capacity()) {
+        ASSERT_EQ(result, DocumentWordTable::Result::kFull) << word;
+        full = true;
+      } else {
+        ASSERT_EQ(result, DocumentWordTable::Result::kInserted) << word;
+        known.insert(word);
+      }
+    }
+    EXPECT_EQ(table.Count(), known.size());
+    // Short words (documents 0 and 1) repeat and never fill the table; long
+    // ones (document 2) are nearly all new and do.
+    EXPECT_EQ(full, document == 2);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,27 @@ TEST(AliasAssignmentTest, ProbingStopsAfterItsBound) {
   std::erase(hosts, last);  // the last code within the bound is free again
   names = Assign(hosts);
   EXPECT_EQ(names[static_cast<size_t>(std::find(hosts.begin(), hosts.end(), host) - hosts.begin())], last);
+}
+
+// A listing hands its entries over in the directory's own order: every
+// order gives every entry the same name, where clashes are decided by the
+// byte order of the host names.
+TEST(AliasAssignmentTest, TheOrderOfTheEntriesDoesNotMatter) {
+  const std::string own = AliasOf("Langer Name.txt");
+  std::vector<std::string> hosts = {"README.TXT", "readme.txt", "Readme.txt", "Langer Name.txt", own,
+                                    "langer name.txt", "X.TXT", "Brief.txt", "brief.txt", "\xE2\x82\xAC.TXT"};
+  std::sort(hosts.begin(), hosts.end());
+  std::map<std::string, std::string> expected;
+  const std::vector<std::string> sorted = Assign(hosts);
+  for (size_t i = 0; i < hosts.size(); ++i) expected[hosts[i]] = sorted[i];
+  std::mt19937 rng(8);
+  for (int round = 0; round < 20; ++round) {
+    std::shuffle(hosts.begin(), hosts.end(), rng);
+    std::vector<HostEntryName> entries;
+    for (const std::string& h : hosts) entries.push_back(Entry(h));
+    const std::vector<std::string> names = AssignDosNames(entries);
+    for (size_t i = 0; i < hosts.size(); ++i) EXPECT_EQ(names[i], expected[hosts[i]]) << hosts[i] << " round " << round;
+  }
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ TEST(DosNamesTest, PatternsMatchAsDosMatchesThem) {
       {"A?C", "ABC", true},          {"A?C", "AB", false},         {"A??", "AB", true},
       {"B*X.TXT", "BRIEF.TXT", true}, {"*.*", ".", true},          {"*.*", "..", true},
       {"BV.*", ".", false},          {"*.TXT", "..", false},       {"LONGNAMEX.TXT", "LONGNAME.TXT", true},
-      {"\x81*.*", "\x9A" "BER.TXT", true},
+      {"\x81*.*", "\x9A" "BER.TXT", true}, {"*.TXT", "brief.txt", true}, {"BRIEFKAS.TX?", "BRIEFKASTEN.TXTX", true},
+      {"??.?", "AB.", true},         {"A?.B", "A.B.C", false},     {"A.B?", "A.B.C", false},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchesDosPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }

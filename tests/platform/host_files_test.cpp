@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "platform/dos_names.h"
@@ -55,6 +57,16 @@ class HostFilesTest : public ::testing::Test {
     int32_t got = host.Read(h, buffer, sizeof buffer);
     host.Close(h);
     return got < 0 ? "read error" : std::string(buffer, static_cast<size_t>(got));
+  }
+
+  // Enough files that the directory's changes are followed through the
+  // host's reports rather than by scanning it again.
+  void FillDirectory() {
+    for (int i = 0; i < 1500; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "F%04d.DAT", i);
+      Touch(name);
+    }
   }
 
   std::string root_;
@@ -204,6 +216,22 @@ TEST_F(HostFilesTest, AMissingOrUnreadableDriveDirectoryIsNotReady) {
 
 // Root reads every directory, so the program runs here in a child that
 // has given root up (as nobody) when the tests run as root.
+// Directories once resolved are remembered; a drive whose directory goes
+// away while the program runs still answers as a drive without a disk, and
+// one that comes back is read anew.
+TEST_F(HostFilesTest, ADriveThatGoesAwayAfterUseIsNotReady) {
+  Touch("usb/X.TXT", "x");
+  Touch("usb/Sub/Y.TXT", "y");
+  HostFiles host({{'C', root_}, {'D', root_ + "/usb"}}, root_);
+  EXPECT_EQ(ReadAll(host, "D:\\X.TXT"), "x");
+  EXPECT_EQ(ReadAll(host, "D:\\SUB\\Y.TXT"), "y");
+  fs::remove_all(root_ + "/usb");
+  EXPECT_EQ(ReadAll(host, "D:\\X.TXT"), "error 83");
+  EXPECT_EQ(ReadAll(host, "D:\\SUB\\Y.TXT"), "error 83");
+  Touch("usb/SUB/Y.TXT", "wieder");
+  EXPECT_EQ(ReadAll(host, "D:\\SUB\\Y.TXT"), "wieder");
+}
+
 TEST_F(HostFilesTest, AnUnreadableDriveDirectoryIsNotReady) {
   fs::create_directory(root_ + "/gesperrt");
   chmod((root_ + "/gesperrt").c_str(), 0);
@@ -267,6 +295,42 @@ TEST_F(HostFilesTest, SearchHandsOutOneSnapshotInNameOrder) {
   EXPECT_EQ(host.FindNext(second, b), -kNoMoreFiles);
 }
 
+// A search again of the same directory gives what the host gives now:
+// sizes and times changed by this program or by another since the first
+// search are seen.
+TEST_F(HostFilesTest, ASearchAgainShowsWhatChangedSinceTheFirst) {
+  FillDirectory();
+  Touch("A.TXT", "a");
+  Touch("B.TXT", "bb");
+  HostFiles& host = Host();
+  auto describe = [&host](const char* pattern) {
+    std::vector<std::string> seen;
+    uint32_t id = 0;
+    FindEntry entry;
+    for (int r = host.FindFirst(pattern, 0xFF, id, entry); r == 0; r = host.FindNext(id, entry))
+      seen.push_back(entry.name + ":" + std::to_string(entry.size) + ":" + std::to_string(entry.stamp.date));
+    return seen;
+  };
+  // Searches with a file of this program's made and removed in between,
+  // as an adding run's picker searches the texts' directory.
+  describe("C:\\*.TXT");
+  ASSERT_EQ(host.Close(host.Create("C:\\ARBEIT.TMP")), 0);
+  ASSERT_EQ(host.Delete("C:\\ARBEIT.TMP"), 0);
+  const std::vector<std::string> before = describe("C:\\*.TXT");
+  std::ofstream(fs::path(root_) / "A.TXT", std::ios::app) << "aaa";  // another program writes
+  const int h = host.Open("C:\\B.TXT", 2);                          // this one cuts a file back
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(host.Truncate(h), 0);
+  host.Close(h);
+  const timespec old[2] = {{946684800, 0}, {946684800, 0}};  // and a time set anew
+  ASSERT_EQ(utimensat(AT_FDCWD, (root_ + "/A.TXT").c_str(), old, 0), 0);
+  const std::vector<std::string> after = describe("C:\\*.TXT");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0], "A.TXT:4:" + std::to_string(ToDosDateTime(946684800).date));
+  EXPECT_EQ(after[1].substr(0, 8), "B.TXT:0:");
+  EXPECT_EQ(before[1].substr(0, 8), "B.TXT:2:");
+}
+
 TEST_F(HostFilesTest, ListingsFollowChangesMadeBehindTheirBack) {
   Touch("alt.txt", "alt");
   HostFiles& host = Host();
@@ -278,6 +342,64 @@ TEST_F(HostFilesTest, ListingsFollowChangesMadeBehindTheirBack) {
   EXPECT_EQ(ReadAll(host, "C:\\NEU.TXT"), "neu");
   fs::remove(fs::path(root_) / "neu.txt");
   EXPECT_EQ(ReadAll(host, "C:\\NEU.TXT"), "error 2");
+}
+
+// A listing kept up to date through the changes the host reports shows
+// what a new scan shows, also where a change moves other names: a real 8.3
+// name with a '~' that an alias had to step around, an upper-case name
+// that held the 8.3 name against a lower-case one, a name moved between
+// two directories, and changes by another program in between.
+TEST_F(HostFilesTest, ListingsKeptThroughReportedChangesShowWhatANewScanShows) {
+  FillDirectory();
+  Touch("Protokoll Januar.txt", "januar");
+  Touch("PRO~AC7C.TXT", "real");  // the alias of "Protokoll Januar.txt" steps on to PRO~AC7D.TXT
+  Touch("README.TXT", "upper");
+  Touch("readme.txt", "lower");
+  Touch("UNTER/X.TXT");
+  HostFiles& host = Host();
+  auto create = [&host](const char* name) {
+    const int h = host.Create(name);
+    if (h >= 0) host.Close(h);
+    return h >= 0 ? 0 : h;
+  };
+  const struct {
+    const char* name;
+    std::function<int()> change;
+  } steps[] = {
+      {"a new 8.3 name", [&] { return create("C:\\NEU.TXT"); }},
+      {"the upper-case holder of README.TXT goes", [&] { return host.Delete("C:\\README.TXT"); }},
+      {"a real name with a '~'", [&] { return create("C:\\ABC~1234.TXT"); }},
+      {"the real name an alias stepped around goes", [&] { return host.Delete("C:\\PRO~AC7C.TXT"); }},
+      {"renamed in the directory", [&] { return host.Rename("C:\\NEU.TXT", "C:\\ALT.TXT"); }},
+      {"replacing an existing file", [&] { return host.Replace("C:\\ALT.TXT", "C:\\README.TXT"); }},
+      {"another program adds a file", [&] { Touch("fremd.txt"); return 0; }},
+      {"and the upper-case form of its name", [&] { Touch("FREMD.TXT", "fremd"); return 0; }},
+      {"another program adds an 8.3 file", [&] { Touch("FREMD2.TXT"); return 0; }},
+      {"another program adds a long name", [&] { Touch("Ein langer Name.txt"); return 0; }},
+      {"another program removes it", [&] { return fs::remove(fs::path(root_) / "FREMD2.TXT") ? 0 : -1; }},
+      {"moved into a subdirectory", [&] { return host.Rename("C:\\FREMD.TXT", "C:\\UNTER\\FREMD.TXT"); }},
+      {"the real name with a '~' goes", [&] { return host.Delete("C:\\ABC~1234.TXT"); }},
+      {"a file made and removed at once", [&] { create("C:\\KURZ.TXT"); return host.Delete("C:\\KURZ.TXT"); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    Find(host, "C:\\*.*");  // the listings are cached before the change
+    Find(host, "C:\\UNTER\\*.*");
+    ASSERT_EQ(step.change(), 0);
+    HostFiles fresh({{'C', root_}}, root_);
+    EXPECT_EQ(Find(host, "C:\\*.*"), Find(fresh, "C:\\*.*"));
+    EXPECT_EQ(Find(host, "C:\\UNTER\\*.*"), Find(fresh, "C:\\UNTER\\*.*"));
+    for (const std::string& name : Find(fresh, "C:\\*.TXT"))
+      EXPECT_EQ(ReadAll(host, "C:\\" + name), ReadAll(fresh, "C:\\" + name)) << name;
+    for (const std::string& name : HostNames()) {  // host names to DOS names, as the command line maps them
+      if (name.ends_with(".DAT")) continue;           // the filling
+      std::string kept, scanned;
+      EXPECT_EQ(host.CommandLinePathToDos(root_ + "/" + name, kept), 0);
+      EXPECT_EQ(fresh.CommandLinePathToDos(root_ + "/" + name, scanned), 0);
+      EXPECT_EQ(kept, scanned) << name;
+    }
+  }
+  EXPECT_EQ(ReadAll(host, "C:\\README.TXT"), "");  // the file made first, by way of NEU.TXT and ALT.TXT
 }
 
 TEST_F(HostFilesTest, HandlesReadWriteSeekAndCutBack) {

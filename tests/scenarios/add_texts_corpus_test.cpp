@@ -75,8 +75,9 @@ TEST(AddTextsCorpus, TwoRunsKeepEveryWordAndByte) {
     const int handle = sys.dos->Open("D:\\" + names[n], kOpenRead);
     ASSERT_GE(handle, 0);
     DetectedKind kind;
-    ASSERT_TRUE(DetectKind(*sys.dos, handle, "D:\\" + names[n], kind).ok());
-    SourceReader reader(*sys.dos, handle, kind.kind);
+    ByteReader bytes(*sys.dos, handle);
+    ASSERT_TRUE(DetectKind(bytes, "D:\\" + names[n], kind).ok());
+    SourceReader reader(bytes, kind.kind);
     ASSERT_EQ(reader.ReadHeader(), HeaderStatus::kOk);
     WordScanner scanner;
     scanner.StartDocument(kind.kind);

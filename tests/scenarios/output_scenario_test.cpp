@@ -180,9 +180,10 @@ TEST_F(OutputScenario, EveryDocumentIsWrittenBackAsItsOriginalFile) {
   platform::HostFiles host({{'C', root_}}, root_);
   const auto stamp = [&](const std::string& path) {
     platform::DosDateTime time;
+    uint32_t size = 0;
     const int handle = host.Open(path, 0);
     EXPECT_GE(handle, 0) << path;
-    host.GetFileTime(handle, time);
+    host.GetFileInfo(handle, time, size);
     host.Close(handle);
     return static_cast<uint32_t>(time.date) << 16 | time.time;
   };

@@ -163,8 +163,10 @@ std::string WithoutControls(std::string_view line) {
 std::vector<std::string> ShownLines(Dos& dos, const std::string& dosPath, const std::string& hostPath) {
   std::vector<std::string> lines;
   const int handle = dos.Open(dosPath, kOpenRead);
+  if (handle < 0) return {"<unreadable>"};
+  ByteReader bytes(dos, handle);
   DetectedKind kind;
-  if (handle < 0 || !DetectKind(dos, handle, dosPath, kind).ok()) return {"<unreadable>"};
+  if (!DetectKind(bytes, dosPath, kind).ok()) return {"<unreadable>"};
   if (kind.kind == kKindAscii) {
     dos.Close(handle);
     const std::string bytes = test::ReadHostFile(hostPath);
@@ -174,7 +176,7 @@ std::vector<std::string> ShownLines(Dos& dos, const std::string& dosPath, const 
     lines.push_back(WithoutControls(std::string_view(bytes).substr(start)));
     return lines;
   }
-  SourceReader reader(dos, handle, kind.kind);
+  SourceReader reader(bytes, kind.kind);
   if (reader.ReadHeader() == HeaderStatus::kOk)
     while (reader.NextLine() == LineStatus::kLine) {
       const auto line = reader.Line();

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kOpNames[kFileOpKinds] = {
     "create", "open",   "close",  "read",    "write",      "seek",      "truncate", "sync", "sync directory",
-    "get file time", "set file time", "delete", "rename", "replace", "find first", "find next", "change", "any",
+    "get file info", "set file time", "delete", "rename", "replace", "find first", "find next", "change", "any",
 };
 
 std::string SameDirectoryForm(const std::string& path) {
@@ -229,9 +229,9 @@ int FaultFileSystem::SyncDirectory(std::string_view dosPath) {
   return 0;
 }
 
-int FaultFileSystem::GetFileTime(int handle, platform::DosDateTime& stamp) {
-  if (int r = Step(FileOp::kGetFileTime, HandleTarget(handle)); r < 0) return r;
-  return real_.GetFileTime(handle, stamp);
+int FaultFileSystem::GetFileInfo(int handle, platform::DosDateTime& stamp, uint32_t& size) {
+  if (int r = Step(FileOp::kGetFileInfo, HandleTarget(handle)); r < 0) return r;
+  return real_.GetFileInfo(handle, stamp, size);
 }
 
 int FaultFileSystem::SetFileTime(int handle, platform::DosDateTime stamp) {

@@ -36,7 +36,7 @@ enum class FileOp {
   kTruncate,
   kSync,
   kSyncDirectory,
-  kGetFileTime,
+  kGetFileInfo,
   kSetFileTime,
   kDelete,
   kRename,
@@ -111,7 +111,7 @@ class FaultFileSystem final : public platform::FileSystem {
   int Truncate(int handle) override;
   int Sync(int handle) override;
   int SyncDirectory(std::string_view dosPath) override;
-  int GetFileTime(int handle, platform::DosDateTime& stamp) override;
+  int GetFileInfo(int handle, platform::DosDateTime& stamp, uint32_t& size) override;
   int SetFileTime(int handle, platform::DosDateTime stamp) override;
   int Delete(std::string_view dosPath) override;
   int Rename(std::string_view from, std::string_view to) override;

@@ -37,6 +37,7 @@ Status BuildSampleDatabase(Dos& dos, const std::string& base, const std::vector<
   Status s;
   {
     DocumentWriter writer(dos, tx, db, 0, 0);
+    CatalogAppender catalog(dos, dc, 0);
     for (size_t d = 0; d < documents.size() && s.ok(); ++d) {
       const SampleDocument& doc = documents[d];
       writer.Begin(doc.typeWord);
@@ -53,8 +54,10 @@ Status BuildSampleDatabase(Dos& dos, const std::string& base, const std::vector<
       record.fileDate = doc.fileDate;
       s = writer.End(record);
       uint32_t number = 0;
-      if (s.ok()) s = AppendCatalogRecord(dos, dc, record, number);
+      if (s.ok()) s = catalog.Append(record, number);
     }
+    if (s.ok()) s = writer.Flush();
+    if (s.ok()) s = catalog.Flush();
   }
   dos.Close(tx);
   dos.Close(db);
