@@ -27,6 +27,7 @@ void PutExtension(std::vector<uint8_t>& out, DbFile file) {
 // Frames `payload` as a record of `type`: checksum, length, type, payload.
 std::vector<uint8_t> Record(uint8_t type, const std::vector<uint8_t>& payload) {
   std::vector<uint8_t> out(journal::kRecordHeaderSize);
+  out.reserve(out.size() + payload.size());
   PutLe16(&out[4], static_cast<uint16_t>(payload.size()));
   out[6] = type;
   out.insert(out.end(), payload.begin(), payload.end());

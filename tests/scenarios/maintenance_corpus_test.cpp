@@ -27,8 +27,10 @@ TEST_F(MaintenanceCorpus, ExportGivesBackEverySourceAndTheFiguresHold) {
   if (corpus == nullptr) GTEST_SKIP() << "BVX_CORPUS names no corpus directory";
   std::vector<std::string> names;
   uint64_t sourceBytes = 0;
+  // Hidden files (a corpus maker's marks) are left out, as the picker
+  // offers none.
   for (const auto& entry : fs::directory_iterator(corpus))
-    if (entry.is_regular_file()) {
+    if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') {
       names.push_back(entry.path().filename().string());
       sourceBytes += entry.file_size();
     }
