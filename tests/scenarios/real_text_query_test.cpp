@@ -707,7 +707,8 @@ void CheckAllDocuments(const RealTexts& texts, Tally& tally) {
 }
 
 // Every document from a hit list, with the query word marked. The words
-// are chosen, most frequent first, until every document is covered.
+// are chosen, most frequent first, until every document with a word is
+// covered.
 void CheckHitListDocuments(const RealTexts& texts, Tally& tally) {
   std::set<uint16_t> left;
   for (size_t i = 0; i < texts.catalog.size(); ++i) left.insert(static_cast<uint16_t>(i));
@@ -720,7 +721,9 @@ void CheckHitListDocuments(const RealTexts& texts, Tally& tally) {
       for (uint16_t d : texts.index.at(w)) k += left.count(d);
       if (k > covered) covered = k, best = w;
     }
-    ASSERT_FALSE(best.empty()) << "documents without a word: " << left.size();
+    // A document without a word (an empty file) is in no hit list; the
+    // all-documents list shows it.
+    if (best.empty()) break;
     QuerySession session(texts);
     CheckingConsole& c = session.console;
     c.Keys(Typed(best) + "{ENTER}");
