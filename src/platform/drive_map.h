@@ -31,7 +31,7 @@ std::optional<std::vector<Drive>> ParseDriveMap(std::string_view text, std::stri
 
 // Where the directory part of a DOS path leads.
 struct Location {
-  int drive = -1;  // index in Drives(), or -1 under a mounted prefix
+  int drive = -1;  // index in the drive list, or -1 under a mounted prefix
   int mount = -1;  // index of the mounted prefix, or -1 on a drive
   bool atRoot = true;
   std::string hostDir;
@@ -54,7 +54,6 @@ class DriveMap {
   // case-insensitively.
   void Mount(std::string_view dosPrefix, std::string hostDir);
 
-  const std::vector<Drive>& Drives() const { return drives_; }
   bool HasDrive(char letter) const;
   int CurrentDrive() const { return currentDrive_; }  // 0 for A
   // Without drive and leading backslash, "" at the root.

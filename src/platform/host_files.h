@@ -48,7 +48,6 @@ class HostFiles final : public FileSystem {
   // then names hostDir/BV.3. The prefix is matched case-insensitively.
   void Mount(std::string_view dosPrefix, std::string hostDir) { drives_.Mount(dosPrefix, std::move(hostDir)); }
 
-  const std::vector<Drive>& Drives() const { return drives_.Drives(); }
 
   bool HasDrive(char letter) const override { return drives_.HasDrive(letter); }
   int CurrentDrive() const override { return drives_.CurrentDrive(); }

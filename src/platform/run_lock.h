@@ -34,7 +34,6 @@ class RunLock {
   // True when the lock is held and `dosName` names the locked file (the
   // same directory reached by another name included).
   bool Holds(FileSystem& host, std::string_view dosName) const;
-  bool Held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

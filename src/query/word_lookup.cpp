@@ -35,7 +35,6 @@ PrefixEntry PrefixTable::Entry(int32_t entry) const {
 
 uint8_t PrefixTable::FirstByte(int32_t entry) const { return Entry(entry).first; }
 
-uint8_t PrefixTable::SecondByte(int32_t entry) const { return Entry(entry).second; }
 
 uint32_t PrefixTable::BlockStart(int32_t entry) const { return Entry(entry).number; }
 

@@ -44,7 +44,6 @@ class PrefixTable {
   // REQUIRES: 0 <= entry < EntryCount().
   PrefixEntry Entry(int32_t entry) const;
   uint8_t FirstByte(int32_t entry) const;
-  uint8_t SecondByte(int32_t entry) const;
   uint32_t BlockStart(int32_t entry) const;
 
   // The entry whose prefix bytes equal the word's first two characters, or

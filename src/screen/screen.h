@@ -26,7 +26,6 @@ class Screen {
   Screen(platform::Console& console, const ColourScheme& scheme);
 
   const ColourScheme& Colours() const { return scheme_; }
-  void SetColours(const ColourScheme& scheme) { scheme_ = scheme; }
   platform::Console& Console() { return console_; }
   const platform::CellBuffer& Buffer() const { return buffer_; }
 
@@ -75,7 +74,6 @@ class Screen {
   uint8_t ShiftState();
   uint16_t LastKey() const { return lastKey_; }
   uint8_t LastChar() const { return static_cast<uint8_t>(lastKey_ & 0xFF); }
-  uint8_t LastScan() const { return static_cast<uint8_t>(lastKey_ >> 8); }
   void SetLastKey(uint16_t key) { lastKey_ = key; }
 
   LogPosition& Log() { return log_; }
