@@ -63,7 +63,7 @@ class FileReader {
     // Most reads are of a few bytes that the buffer holds.
     const size_t at = position_ - bufferStart_;
     if (status_.ok() && position_ >= bufferStart_ && at <= buffer_.size() && n <= buffer_.size() - at) {
-      std::memcpy(data, buffer_.data() + at, n);
+      if (n != 0) std::memcpy(data, buffer_.data() + at, n);  // an empty vector's data() may be null
       position_ += static_cast<uint32_t>(n);
       return n;
     }
