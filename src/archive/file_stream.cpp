@@ -72,12 +72,9 @@ uint32_t FileReader::FillStart() const {
 bool FileReader::Fill(uint32_t start) {
   buffer_.resize(capacity_);
   bufferStart_ = start;
-  if (dos_.Seek(handle_, static_cast<int32_t>(start), kSeekStart) != static_cast<int32_t>(start)) {
-    buffer_.clear();
-    status_ = Status::ReadFailed(dos_.LastError());
-    return false;
-  }
-  const int32_t got = dos_.Read(handle_, buffer_.data(), static_cast<uint32_t>(capacity_));
+  // A start beyond 2 GB is refused by the read as a seek would refuse it.
+  const int32_t got =
+      dos_.ReadAt(handle_, static_cast<int32_t>(start), buffer_.data(), static_cast<uint32_t>(capacity_));
   if (got < 0) {
     buffer_.clear();
     status_ = Status::ReadFailed(dos_.LastError());

@@ -80,6 +80,9 @@ class Dos {
 
   // The new position, or -1. Seek(h, 0, kSeekEnd) gives the file size.
   int32_t Seek(int handle, int32_t offset, int origin);
+  // Bytes read from `position` (as Seek then Read, in one call), or -1;
+  // the handle's position afterwards is unspecified.
+  int32_t ReadAt(int handle, int32_t position, void* buffer, uint32_t count);
 
   // 0 or -1: Sync when what was written to the handle is on the medium.
   int Sync(int handle);

@@ -83,6 +83,9 @@ int HostFiles::Open(std::string_view dosPath, int mode) {
 
 int HostFiles::Close(int handle) { return handles_.Close(handle); }
 int32_t HostFiles::Read(int handle, void* buffer, uint32_t count) { return handles_.Read(handle, buffer, count); }
+int32_t HostFiles::ReadAt(int handle, int32_t position, void* buffer, uint32_t count) {
+  return handles_.ReadAt(handle, position, buffer, count);
+}
 int32_t HostFiles::Write(int handle, const void* buffer, uint32_t count) {
   return handles_.Write(handle, buffer, count);
 }
