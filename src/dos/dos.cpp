@@ -66,6 +66,7 @@ int64_t Dos::FreeSpace(std::string_view path) {
 bool Dos::PathTooLong() const { return lastError_ == kDosPathNotFound && files_.PathTooLong(); }
 
 int Dos::Create(std::string_view path) { return Check(files_.Create(path)); }
+int Dos::ProbeCreate(std::string_view path) { return Check(files_.ProbeCreate(path)); }
 int Dos::Open(std::string_view path, int mode) { return Check(files_.Open(path, mode)); }
 int Dos::Close(int handle) { return Check(files_.Close(handle)); }
 

@@ -70,6 +70,9 @@ class Dos {
   // Handle, or -1. Create truncates an existing file (the attribute is always normal).
   int Create(std::string_view path);
   int Open(std::string_view path, int mode);
+  // 0 when Create of `path` would succeed, else -1 (found out without a
+  // name appearing in the directory where the host allows).
+  int ProbeCreate(std::string_view path);
   int Close(int handle);  // 0 or -1
 
   // Bytes transferred; Read gives 0 at the end of the file. A short Write

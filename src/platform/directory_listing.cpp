@@ -22,10 +22,12 @@ using namespace dos_error;
 namespace {
 
 constexpr size_t kMaxListings = 64;
-// Ending a watch costs the host a pause when the program ends (a few
-// milliseconds, as long as a whole query from the command line): only a
+// A watch costs the host a walk over the directory's entries when it is
+// set and a pause when the program ends (from a fraction of a millisecond
+// to over ten, longer than a whole query from the command line): only a
 // directory whose scans cost more is watched, one whose entries fill 32 KB
-// (about a thousand names on ext4).
+// (about a thousand names on ext4), and only from its second scan on, so
+// a run that lists it once (a query) pays for the scan alone.
 constexpr off_t kDirectoryBytesWorthWatching = 32 * 1024;
 constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr uint32_t kEntryChanges = IN_ATTRIB | IN_MODIFY;  // what a directory search describes
@@ -214,7 +216,8 @@ Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptU
   // watch comes first, so that changes made while the directory is read
   // are reported.
   ReadReports();
-  const int watch = st.st_size >= kDirectoryBytesWorthWatching ? Watch(hostDir) : -1;
+  const bool scannedBefore = !scannedOnce_.insert(hostDir).second;
+  const int watch = st.st_size >= kDirectoryBytesWorthWatching && scannedBefore ? Watch(hostDir) : -1;
   // A change made after this moment carries a time at least this one; a
   // listing whose mtime is not clearly older could miss such a change.
   timespec scanStart{};

@@ -43,6 +43,17 @@ class FileSystem {
   // upper case.
   virtual int Create(std::string_view dosPath) = 0;
   virtual int Open(std::string_view dosPath, int mode) = 0;  // 0 read, 1 write, 2 both
+  // Whether Create of `dosPath` would succeed, found out without leaving
+  // a trace in the directory where the host allows (no name made, the
+  // directory's time unchanged): 0, or the negative DOS code. By default a
+  // create, close and delete.
+  virtual int ProbeCreate(std::string_view dosPath) {
+    const int handle = Create(dosPath);
+    if (handle < 0) return handle;
+    Close(handle);
+    Delete(dosPath);
+    return 0;
+  }
   virtual int Close(int handle) = 0;
   // Bytes read, 0 at the end.
   virtual int32_t Read(int handle, void* buffer, uint32_t count) = 0;

@@ -58,6 +58,7 @@ class HostFiles final : public FileSystem {
 
   int Create(std::string_view dosPath) override;
   int Open(std::string_view dosPath, int mode) override;
+  int ProbeCreate(std::string_view dosPath) override;
   int Close(int handle) override;
   int32_t Read(int handle, void* buffer, uint32_t count) override;
   int32_t Write(int handle, const void* buffer, uint32_t count) override;
