@@ -20,10 +20,10 @@
 // every prefix block, a fixed number of words at an even stride, and the
 // last word, each with the word before it for the order test. The lengths
 // stay exact (eleven bytes a word, the reference file even), so a file
-// cut, emptied or swapped is still found, and a zeroed or overwritten file
-// fails at the first word sampled. What the sample cannot find is a single
-// damaged record between its samples; the companion's full check finds
-// that.
+// cut, emptied or swapped is still found, and a zeroed one fails at the
+// first word sampled (the reference file at the first list of two or more
+// numbers). What the sample cannot find is a single damaged record between
+// its samples; the companion's full check finds that.
 #pragma once
 
 #include <array>
