@@ -64,17 +64,40 @@ Status SettleJournal(Dos& dos, std::string_view base, const JournalContents& con
   return contents.plan ? CompleteChange(dos, base, *contents.plan) : CompleteRename(dos, base, contents.renameTo);
 }
 
-void RecoverDirectory(Dos& dos, std::string_view prefix) {
+namespace {
+
+// Settles every journal in `prefix`: a rename of another database onto a
+// name is recorded in the journal of the database renamed.
+void RecoverJournals(Dos& dos, std::string_view prefix) {
   std::set<std::string> journals;
   CollectStems(dos, prefix, journal::kExtension, [](std::string_view) { return true; }, journals);
   for (const std::string& stem : journals) RecoverJournal(dos, std::string(prefix) + stem);
+}
 
+}  // namespace
+
+void RecoverDirectory(Dos& dos, std::string_view prefix) {
+  RecoverJournals(dos, prefix);
   std::set<std::string> leftovers;
   for (const std::string_view pattern : {"$$?", "~D?", "$N?", "$O?", "#??"})
     CollectStems(dos, prefix, pattern, IsLeftoverExtension, leftovers);
   for (const std::string& stem : leftovers) FoldWithoutJournal(dos, std::string(prefix) + stem);
 }
 
-void RecoverDatabaseDirectory(Dos& dos, std::string_view base) { RecoverDirectory(dos, DirectoryPrefix(base)); }
+void RecoverDatabaseDirectory(Dos& dos, std::string_view base) {
+  RecoverJournals(dos, DirectoryPrefix(base));
+  // Leftovers concern only their own database: those of `base` are looked
+  // for by one search of its names, not one per kind over the whole
+  // directory (a large one holds thousands of texts).
+  FindBlock block;
+  for (int found = dos.FindFirst(std::string(base) + ".*", 0, block); found == 0; found = dos.FindNext(block)) {
+    const std::string name = block.Name();
+    const size_t dot = name.find('.');
+    if (dot != std::string::npos && IsLeftoverExtension(std::string_view(name).substr(dot + 1))) {
+      FoldWithoutJournal(dos, std::string(base));
+      return;
+    }
+  }
+}
 
 }  // namespace bvx

@@ -30,6 +30,18 @@ bool KnownTypeWord(uint16_t typeWord) {
 
 constexpr uint32_t kOldRecordExtra = 9;
 
+// A word index of up to this many words is checked whole; a larger one by
+// the sample of WordSample, whose stride adds this many words (each with
+// the one before it) to the ends of the prefix blocks.
+constexpr uint32_t kWholeWordIndex = 4096;
+constexpr uint32_t kStrideSamples = 256;
+// A sampled file up to this length is still read through a full buffer (a
+// few reads in all); a longer one through a small buffer, since a read of
+// a few bytes costs about what one of a few kilobytes does, and the
+// samples lie far apart.
+constexpr uint32_t kSampleWholeReadLength = 512 * 1024;
+constexpr size_t kSampleBufferSize = 512;
+
 class DamageCheck {
  public:
   DamageCheck(Dos& dos, const OpenDatabaseFiles& files) : dos_(dos), files_(files) {}
@@ -164,21 +176,72 @@ class DamageCheck {
     const bool haveTexts = Open(DbFile::kWordTexts);
     const bool haveReferences = Open(DbFile::kReferences);
     if (haveReferences && Length(DbFile::kReferences) % 2 != 0) return Damaged(DbFile::kReferences);
+    if (words <= kWholeWordIndex) return CheckEveryWord(words, haveTexts, haveReferences);
+    std::vector<uint32_t> sample = WordSample(words);
+    auto reader = [this](DbFile f, bool open) {
+      return FileReader(dos_, open ? files_.Handle(f) : -1, 0,
+                        Length(f) <= kSampleWholeReadLength ? kStreamBufferSize : kSampleBufferSize);
+    };
+    FileReader records = reader(DbFile::kWordRecords, true);
+    FileReader texts = reader(DbFile::kWordTexts, haveTexts);
+    FileReader lists = reader(DbFile::kReferences, haveReferences);
+    size_t block = 0;
+    for (size_t i = 0; i < sample.size(); ++i) {
+      const uint32_t n = sample[i];
+      // The order test needs the word just before; elsewhere it starts afresh.
+      if (i == 0 || sample[i - 1] + 1 != n) previousLength_ = 0;
+      records.Seek(n * kWordRecordSize);
+      if (!CheckWord(records, texts, lists, n, block, haveTexts, haveReferences)) return false;
+    }
+    return true;
+  }
+
+  bool CheckEveryWord(uint32_t words, bool haveTexts, bool haveReferences) {
     FileReader records(dos_, files_.Handle(DbFile::kWordRecords));
     FileReader texts(dos_, haveTexts ? files_.Handle(DbFile::kWordTexts) : -1);
     FileReader lists(dos_, haveReferences ? files_.Handle(DbFile::kReferences) : -1);
     size_t block = 0;
     previousLength_ = 0;
-    for (uint32_t n = 0; n < words; ++n) {
-      const uint8_t* bytes = records.View(kWordRecordSize);
-      if (bytes == nullptr) return Damaged(DbFile::kWordRecords);
-      const WordRecord r = DecodeWordRecord(bytes);
-      if (r.length == 0 || r.length > kMaxWordLength || r.referenceCount == 0) return Damaged(DbFile::kWordRecords);
-      while (block + 1 < prefixes_.size() && prefixes_[block + 1].number <= n) ++block;
-      if (haveTexts && !WordTextFits(texts, r, prefixes_[block])) return Damaged(DbFile::kWordTexts);
-      if (haveReferences && !ListFits(lists, r)) return Damaged(DbFile::kReferences);
-    }
+    for (uint32_t n = 0; n < words; ++n)
+      if (!CheckWord(records, texts, lists, n, block, haveTexts, haveReferences)) return false;
     return true;
+  }
+
+  // The record `n` at the position of `records`: its fields, its text and
+  // its list. `block` is the prefix block of the word before, moved on.
+  bool CheckWord(FileReader& records, FileReader& texts, FileReader& lists, uint32_t n, size_t& block,
+                 bool haveTexts, bool haveReferences) {
+    const uint8_t* bytes = records.View(kWordRecordSize);
+    if (bytes == nullptr) return Damaged(DbFile::kWordRecords);
+    const WordRecord r = DecodeWordRecord(bytes);
+    if (r.length == 0 || r.length > kMaxWordLength || r.referenceCount == 0) return Damaged(DbFile::kWordRecords);
+    while (block + 1 < prefixes_.size() && prefixes_[block + 1].number <= n) ++block;
+    if (haveTexts && !WordTextFits(texts, r, prefixes_[block])) return Damaged(DbFile::kWordTexts);
+    if (haveReferences && !ListFits(lists, r)) return Damaged(DbFile::kReferences);
+    return true;
+  }
+
+  // The record numbers a large word index is checked at, ascending: the
+  // first and last word of every prefix block, words at an even stride and
+  // the last word, each with the word before it.
+  std::vector<uint32_t> WordSample(uint32_t words) const {
+    std::vector<uint32_t> picked;
+    picked.reserve(4 * prefixes_.size() + 2 * kStrideSamples + 2);
+    auto pick = [&picked](uint32_t n) {
+      if (n > 0) picked.push_back(n - 1);
+      picked.push_back(n);
+    };
+    for (size_t k = 0; k + 1 < prefixes_.size(); ++k) {
+      const uint32_t first = prefixes_[k].number, end = std::min(prefixes_[k + 1].number, words);
+      if (first >= end) continue;
+      pick(first);
+      pick(end - 1);
+    }
+    for (uint32_t i = 0; i < kStrideSamples; ++i) pick(static_cast<uint32_t>(uint64_t{words} * i / kStrideSamples));
+    pick(words - 1);
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    return picked;
   }
 
   // The word's text lies in the word texts, starts with the two bytes its

@@ -12,6 +12,18 @@
 // file, ascending and naming documents of the catalog. A damaged database
 // would otherwise give wrong answers without a word (a word "not found",
 // blank rows, a document of a million lines).
+//
+// The word index is the one part that grows with the vocabulary rather
+// than with the documents, and reading all of it would cost a query on a
+// large database most of its time. Up to a few thousand words it is
+// checked whole; beyond that, by a sample: the first and last word of
+// every prefix block, a fixed number of words at an even stride, and the
+// last word, each with the word before it for the order test. The lengths
+// stay exact (eleven bytes a word, the reference file even), so a file
+// cut, emptied or swapped is still found, and a zeroed one fails at the
+// first word sampled (the reference file at the first list of two or more
+// numbers). What the sample cannot find is a single damaged record between
+// its samples; the companion's full check finds that.
 #pragma once
 
 #include <array>

@@ -72,12 +72,9 @@ uint32_t FileReader::FillStart() const {
 bool FileReader::Fill(uint32_t start) {
   buffer_.resize(capacity_);
   bufferStart_ = start;
-  if (dos_.Seek(handle_, static_cast<int32_t>(start), kSeekStart) != static_cast<int32_t>(start)) {
-    buffer_.clear();
-    status_ = Status::ReadFailed(dos_.LastError());
-    return false;
-  }
-  const int32_t got = dos_.Read(handle_, buffer_.data(), static_cast<uint32_t>(capacity_));
+  // A start beyond 2 GB is refused by the read as a seek would refuse it.
+  const int32_t got =
+      dos_.ReadAt(handle_, static_cast<int32_t>(start), buffer_.data(), static_cast<uint32_t>(capacity_));
   if (got < 0) {
     buffer_.clear();
     status_ = Status::ReadFailed(dos_.LastError());
@@ -92,6 +89,20 @@ size_t FileReader::ReadThroughFile(void* data, size_t n) {
   size_t done = 0;
   while (done < n && status_.ok()) {
     const bool inside = position_ >= bufferStart_ && position_ < bufferStart_ + buffer_.size();
+    if (!inside && n - done >= capacity_) {
+      // A read of a buffer's worth or more goes straight to its target, in
+      // one call rather than a buffer at a time with a copy each.
+      const int32_t got =
+          dos_.ReadAt(handle_, static_cast<int32_t>(position_), out + done, static_cast<uint32_t>(n - done));
+      if (got < 0) {
+        status_ = Status::ReadFailed(dos_.LastError());
+        break;
+      }
+      if (got == 0) break;  // the end of the file
+      done += static_cast<size_t>(got);
+      position_ += static_cast<uint32_t>(got);
+      continue;
+    }
     if (!inside && !Fill(FillStart())) break;
     const size_t at = position_ - bufferStart_;
     const size_t take = std::min(n - done, buffer_.size() - at);

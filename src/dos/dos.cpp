@@ -66,6 +66,7 @@ int64_t Dos::FreeSpace(std::string_view path) {
 bool Dos::PathTooLong() const { return lastError_ == kDosPathNotFound && files_.PathTooLong(); }
 
 int Dos::Create(std::string_view path) { return Check(files_.Create(path)); }
+int Dos::ProbeCreate(std::string_view path) { return Check(files_.ProbeCreate(path)); }
 int Dos::Open(std::string_view path, int mode) { return Check(files_.Open(path, mode)); }
 int Dos::Close(int handle) { return Check(files_.Close(handle)); }
 
@@ -77,6 +78,9 @@ int32_t Dos::Write(int handle, const void* buffer, uint32_t count) {
 int Dos::Sync(int handle) { return Check(files_.Sync(handle)); }
 int Dos::SyncDirectory(std::string_view path) { return Check(files_.SyncDirectory(path)); }
 int32_t Dos::Seek(int handle, int32_t offset, int origin) { return Check(files_.Seek(handle, offset, origin)); }
+int32_t Dos::ReadAt(int handle, int32_t position, void* buffer, uint32_t count) {
+  return Check(files_.ReadAt(handle, position, buffer, count));
+}
 
 int Dos::Delete(std::string_view path) { return Check(files_.Delete(path)); }
 int Dos::Rename(std::string_view from, std::string_view to) { return Check(files_.Rename(from, to)); }

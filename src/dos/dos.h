@@ -70,6 +70,9 @@ class Dos {
   // Handle, or -1. Create truncates an existing file (the attribute is always normal).
   int Create(std::string_view path);
   int Open(std::string_view path, int mode);
+  // 0 when Create of `path` would succeed, else -1 (found out without a
+  // name appearing in the directory where the host allows).
+  int ProbeCreate(std::string_view path);
   int Close(int handle);  // 0 or -1
 
   // Bytes transferred; Read gives 0 at the end of the file. A short Write
@@ -80,6 +83,9 @@ class Dos {
 
   // The new position, or -1. Seek(h, 0, kSeekEnd) gives the file size.
   int32_t Seek(int handle, int32_t offset, int origin);
+  // Bytes read from `position` (as Seek then Read, in one call), or -1;
+  // the handle's position afterwards is unspecified.
+  int32_t ReadAt(int handle, int32_t position, void* buffer, uint32_t count);
 
   // 0 or -1: Sync when what was written to the handle is on the medium.
   int Sync(int handle);

@@ -22,10 +22,13 @@ using namespace dos_error;
 namespace {
 
 constexpr size_t kMaxListings = 64;
-// Ending a watch costs the host a pause when the program ends (a few
-// milliseconds, as long as a whole query from the command line): only a
+// A watch costs the host a walk over the directory's entries when it is
+// set and a pause when the program ends (from a fraction of a millisecond
+// to over ten, longer than a whole query from the command line): only a
 // directory whose scans cost more is watched, one whose entries fill 32 KB
-// (about a thousand names on ext4).
+// (about a thousand names on ext4), and only from its second scan on or
+// when its listing cannot be trusted (changed in the last two seconds),
+// so a run that lists it once (a query) pays for the scan alone.
 constexpr off_t kDirectoryBytesWorthWatching = 32 * 1024;
 constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr uint32_t kEntryChanges = IN_ATTRIB | IN_MODIFY;  // what a directory search describes
@@ -214,11 +217,18 @@ Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptU
   // watch comes first, so that changes made while the directory is read
   // are reported.
   ReadReports();
-  const int watch = st.st_size >= kDirectoryBytesWorthWatching ? Watch(hostDir) : -1;
   // A change made after this moment carries a time at least this one; a
   // listing whose mtime is not clearly older could miss such a change.
   timespec scanStart{};
   clock_gettime(CLOCK_REALTIME_COARSE, &scanStart);
+  timespec margin = st.st_mtim;
+  margin.tv_sec += 2;
+  const bool trusted = Older(margin, scanStart);
+  // A listing that is not trusted answers no miss by itself: each would
+  // scan again, so such a directory is watched at once.
+  const bool scannedBefore = !scannedOnce_.insert(hostDir).second;
+  const int watch =
+      st.st_size >= kDirectoryBytesWorthWatching && (scannedBefore || !trusted) ? Watch(hostDir) : -1;
   DIR* dir = opendir(hostDir.c_str());
   if (dir == nullptr) {
     error = DosErrorFromErrno(errno);
@@ -228,9 +238,7 @@ Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptU
   listing->device = st.st_dev;
   listing->inode = st.st_ino;
   listing->modified = st.st_mtim;
-  timespec margin = st.st_mtim;
-  margin.tv_sec += 2;
-  listing->trusted = Older(margin, scanStart);
+  listing->trusted = trusted;
   listing->watch = watch;
 
   std::vector<HostEntryName> all;

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/dos_time.h"
@@ -113,6 +114,7 @@ class ListingCache {
   int notify_ = -1;  // the inotify descriptor, -1 when the host gives none
   std::unordered_map<int, std::string> watched_;  // watch -> directory
   std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
+  std::unordered_set<std::string> scannedOnce_;  // directories scanned before, watched from the next scan
 };
 
 }  // namespace bvx::platform

@@ -43,12 +43,29 @@ class FileSystem {
   // upper case.
   virtual int Create(std::string_view dosPath) = 0;
   virtual int Open(std::string_view dosPath, int mode) = 0;  // 0 read, 1 write, 2 both
+  // Whether Create of `dosPath` would succeed, found out without leaving
+  // a trace in the directory where the host allows (no name made, the
+  // directory's time unchanged): 0, or the negative DOS code. By default a
+  // create, close and delete.
+  virtual int ProbeCreate(std::string_view dosPath) {
+    const int handle = Create(dosPath);
+    if (handle < 0) return handle;
+    Close(handle);
+    Delete(dosPath);
+    return 0;
+  }
   virtual int Close(int handle) = 0;
   // Bytes read, 0 at the end.
   virtual int32_t Read(int handle, void* buffer, uint32_t count) = 0;
   // Bytes written; fewer than asked when the disk is full.
   virtual int32_t Write(int handle, const void* buffer, uint32_t count) = 0;
   virtual int32_t Seek(int handle, int32_t offset, int origin) = 0;  // 0 start, 1 current, 2 end
+  // Read from `position` in one step, as Seek then Read; the handle's
+  // position afterwards is unspecified. Bytes read, 0 at the end.
+  virtual int32_t ReadAt(int handle, int32_t position, void* buffer, uint32_t count) {
+    const int32_t at = Seek(handle, position, 0);
+    return at < 0 ? at : Read(handle, buffer, count);
+  }
   // Sets the file's length to the current position.
   virtual int Truncate(int handle) = 0;
   // Returns when what was written to the handle is on the medium.

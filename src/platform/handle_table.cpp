@@ -95,6 +95,27 @@ int32_t HandleTable::Read(int handle, void* buffer, uint32_t count) {
   return static_cast<int32_t>(done);
 }
 
+// One system call where Seek and Read take two: a reader's buffer fills
+// are most of the calls a query makes.
+int32_t HandleTable::ReadAt(int handle, int32_t position, void* buffer, uint32_t count) {
+  freshHandle_ = -1;
+  const OpenFile* file = Find(handle);
+  if (!file) return -kInvalidHandle;
+  if (file->mode == 1) return -kAccessDenied;
+  if (position < 0) return -kInvalidFunction;
+  const size_t want = std::min<uint32_t>(count, INT32_MAX);
+  size_t done = 0;
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  while (done < want) {
+    ssize_t got = pread(file->fd, bytes + done, want - done, static_cast<off_t>(position) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -DosErrorFromErrno(errno);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<int32_t>(done);
+}
+
 int32_t HandleTable::Write(int handle, const void* buffer, uint32_t count) {
   freshHandle_ = -1;
   const OpenFile* file = Find(handle);

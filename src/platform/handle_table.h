@@ -39,6 +39,8 @@ class HandleTable {
   int32_t Read(int handle, void* buffer, uint32_t count);  // bytes read, 0 at the end
   int32_t Write(int handle, const void* buffer, uint32_t count);  // bytes written, short on a full disk
   int32_t Seek(int handle, int32_t offset, int origin);  // the new position
+  // Bytes read from `position`, 0 at the end; the handle's position stays.
+  int32_t ReadAt(int handle, int32_t position, void* buffer, uint32_t count);
   int Truncate(int handle);  // the length becomes the current position
   int Sync(int handle);
   int GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size);

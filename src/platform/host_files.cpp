@@ -63,6 +63,24 @@ int HostFiles::Create(std::string_view dosPath) {
   return handle;
 }
 
+// A file without a name: the host checks the directory's permissions and
+// space as for a create, and neither a look-up of the name (a scan of a
+// large directory) nor the change of its listing is needed.
+int HostFiles::ProbeCreate(std::string_view dosPath) {
+  Location where;
+  std::string last;
+  if (int r = drives_.ResolveParent(dosPath, where, last); r < 0) return r;
+  if (!IsValidNewName(last)) return last.empty() ? -kAccessDenied : -kPathNotFound;
+  const int fd = open(where.hostDir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    close(fd);
+    return 0;
+  }
+  // File systems without unnamed files answer by a real create.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -DosErrorFromErrno(errno);
+  return FileSystem::ProbeCreate(dosPath);
+}
+
 int HostFiles::Open(std::string_view dosPath, int mode) {
   static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
   if (mode < 0 || mode > 2) return -kInvalidFunction;
@@ -83,6 +101,9 @@ int HostFiles::Open(std::string_view dosPath, int mode) {
 
 int HostFiles::Close(int handle) { return handles_.Close(handle); }
 int32_t HostFiles::Read(int handle, void* buffer, uint32_t count) { return handles_.Read(handle, buffer, count); }
+int32_t HostFiles::ReadAt(int handle, int32_t position, void* buffer, uint32_t count) {
+  return handles_.ReadAt(handle, position, buffer, count);
+}
 int32_t HostFiles::Write(int handle, const void* buffer, uint32_t count) {
   return handles_.Write(handle, buffer, count);
 }

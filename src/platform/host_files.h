@@ -57,10 +57,12 @@ class HostFiles final : public FileSystem {
 
   int Create(std::string_view dosPath) override;
   int Open(std::string_view dosPath, int mode) override;
+  int ProbeCreate(std::string_view dosPath) override;
   int Close(int handle) override;
   int32_t Read(int handle, void* buffer, uint32_t count) override;
   int32_t Write(int handle, const void* buffer, uint32_t count) override;
   int32_t Seek(int handle, int32_t offset, int origin) override;
+  int32_t ReadAt(int handle, int32_t position, void* buffer, uint32_t count) override;
   int Truncate(int handle) override;
   int Sync(int handle) override;
   int SyncDirectory(std::string_view dosPath) override;

@@ -25,12 +25,7 @@ std::unique_ptr<uint8_t[]> ProbeWorkMemory(int32_t& usable) {
 }
 
 bool CanCreateWorkFile(Dos& dos, int stationNumber) {
-  const std::string path = dos.WorkPath("$$WORK$$." + std::to_string(stationNumber));
-  const int handle = dos.Create(path);
-  if (handle < 0) return false;
-  dos.Close(handle);
-  dos.Delete(path);
-  return true;
+  return dos.ProbeCreate(dos.WorkPath("$$WORK$$." + std::to_string(stationNumber))) == 0;
 }
 
 }  // namespace
