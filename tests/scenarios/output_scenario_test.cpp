@@ -88,7 +88,8 @@ class OutputScenario : public ::testing::Test {
 
   static std::string root_;
   static std::vector<CatalogRecord> catalog_;
-  int runs_ = 0;
+  // Counted over the suite: tests run in one process must not share a directory.
+  static inline int runs_ = 0;
 };
 
 std::string OutputScenario::root_;
