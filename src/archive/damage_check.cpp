@@ -85,7 +85,7 @@ class DamageCheck {
     FileReader index(dos_, haveIndex ? files_.Handle(DbFile::kLineIndex) : -1);
     if (!ReadWhole(DbFile::kCatalog, catalog_)) return Damaged(DbFile::kCatalog);
     for (uint32_t d = 0; d < documents_; ++d) {
-      const CatalogRecord r = DecodeCatalogRecord(&catalog_[size_t{d} * kCatalogRecordSize]);
+      const CatalogRecord r = DecodeCatalogRecordWithoutTitle(&catalog_[size_t{d} * kCatalogRecordSize]);
       const uint64_t end = uint64_t{r.dataOffset} + r.stretchLength;
       if (r.headerLength < 0 || r.indexEntries < 0 ||
           r.firstLineOffset != uint64_t{r.dataOffset} + static_cast<uint16_t>(r.headerLength) ||
