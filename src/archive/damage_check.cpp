@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,11 @@ class DamageCheck {
     if (haveIndex && Length(DbFile::kLineIndex) % kLineIndexEntrySize != 0) return Damaged(DbFile::kLineIndex);
     // Read through a buffer, not whole: a damaged line index may be of any size.
     FileReader index(dos_, haveIndex ? files_.Handle(DbFile::kLineIndex) : -1);
-    if (!ReadWhole(DbFile::kCatalog, catalog_)) return Damaged(DbFile::kCatalog);
+    // Not cleared first: the read fills it whole (a catalog of thousands of
+    // documents is megabytes).
+    catalog_.reset(new uint8_t[size]);
+    FileReader whole(dos_, files_.Handle(DbFile::kCatalog));
+    if (size > 0 && whole.Read(catalog_.get(), size) != size) return Damaged(DbFile::kCatalog);
     for (uint32_t d = 0; d < documents_; ++d) {
       const CatalogRecord r = DecodeCatalogRecordWithoutTitle(&catalog_[size_t{d} * kCatalogRecordSize]);
       const uint64_t end = uint64_t{r.dataOffset} + r.stretchLength;
@@ -293,7 +298,7 @@ class DamageCheck {
   const OpenDatabaseFiles& files_;
   DamageFinding finding_;
   uint32_t documents_ = 0;
-  std::vector<uint8_t> catalog_;  // its records, whose titles and names the order files are checked by
+  std::unique_ptr<uint8_t[]> catalog_;  // its records, whose titles and names the order files are checked by
   DatabaseHeader header_;
   std::vector<PrefixEntry> prefixes_;
   std::vector<uint8_t> list_;  // a reference list longer than the reader's buffer
