@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -240,11 +241,18 @@ class DamageCheck {
       const uint32_t first = prefixes_[k].number, end = std::min(prefixes_[k + 1].number, words);
       if (first >= end) continue;
       pick(first);
-      pick(end - 1);
+      if (end - 1 > first) pick(end - 1);
     }
+    const auto strideBegin = static_cast<std::ptrdiff_t>(picked.size());
     for (uint32_t i = 0; i < kStrideSamples; ++i) pick(static_cast<uint32_t>(uint64_t{words} * i / kStrideSamples));
     pick(words - 1);
-    std::sort(picked.begin(), picked.end());
+    // Both runs ascend where the prefix numbers do, as in every whole
+    // table: merged, not sorted.
+    const auto middle = picked.begin() + strideBegin;
+    if (std::is_sorted(picked.begin(), middle) && std::is_sorted(middle, picked.end()))
+      std::inplace_merge(picked.begin(), middle, picked.end());
+    else
+      std::sort(picked.begin(), picked.end());
     picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
     return picked;
   }
