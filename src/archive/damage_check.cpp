@@ -43,6 +43,9 @@ constexpr uint32_t kStrideSamples = 256;
 // samples lie far apart.
 constexpr uint32_t kSampleWholeReadLength = 512 * 1024;
 constexpr size_t kSampleBufferSize = 512;
+// Samples closer together than this on average (a table of many prefix
+// blocks) are read through the full buffer too: one read serves many.
+constexpr uint64_t kDenseSampleSpacing = 8 * 1024;
 
 class DamageCheck {
  public:
@@ -184,9 +187,9 @@ class DamageCheck {
     if (haveReferences && Length(DbFile::kReferences) % 2 != 0) return Damaged(DbFile::kReferences);
     if (words <= kWholeWordIndex) return CheckEveryWord(words, haveTexts, haveReferences);
     std::vector<uint32_t> sample = WordSample(words);
-    auto reader = [this](DbFile f, bool open) {
-      return FileReader(dos_, open ? files_.Handle(f) : -1, 0,
-                        Length(f) <= kSampleWholeReadLength ? kStreamBufferSize : kSampleBufferSize);
+    auto reader = [this, &sample](DbFile f, bool open) {
+      const bool full = Length(f) <= kSampleWholeReadLength || Length(f) / sample.size() < kDenseSampleSpacing;
+      return FileReader(dos_, open ? files_.Handle(f) : -1, 0, full ? kStreamBufferSize : kSampleBufferSize);
     };
     FileReader records = reader(DbFile::kWordRecords, true);
     FileReader texts = reader(DbFile::kWordTexts, haveTexts);
