@@ -40,6 +40,12 @@ CatalogBytes EncodeCatalogRecord(const CatalogRecord& r) {
 }
 
 CatalogRecord DecodeCatalogRecord(const uint8_t* b) {
+  CatalogRecord r = DecodeCatalogRecordWithoutTitle(b);
+  r.title = GetText(&b[kTitleFieldOffset], kTitleFieldSize);
+  return r;
+}
+
+CatalogRecord DecodeCatalogRecordWithoutTitle(const uint8_t* b) {
   CatalogRecord r;
   r.typeWord = GetLe16(&b[0]);
   r.lineCount = GetLe32(&b[2]);
@@ -53,7 +59,6 @@ CatalogRecord DecodeCatalogRecord(const uint8_t* b) {
   r.fileSize = GetLe32(&b[26]);
   r.stretchLength = GetLe32(&b[30]);
   r.fileName = GetText(&b[kFileNameFieldOffset], kFileNameFieldSize);
-  r.title = GetText(&b[kTitleFieldOffset], kTitleFieldSize);
   return r;
 }
 

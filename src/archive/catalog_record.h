@@ -52,6 +52,10 @@ CatalogBytes EncodeCatalogRecord(const CatalogRecord& record);
 // field's end. Cannot fail: offsets are checked against the files by the
 // readers that use them.
 CatalogRecord DecodeCatalogRecord(const uint8_t* bytes);
+// The same with the title left empty, for a reader that goes through every
+// record and needs no title (the title is the one field that costs a copy
+// on the heap).
+CatalogRecord DecodeCatalogRecordWithoutTitle(const uint8_t* bytes);
 
 // The last component of a path (after the last ':', '\' or '/'), at most 12
 // characters.

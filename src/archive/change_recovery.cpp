@@ -1,10 +1,12 @@
 #include "archive/change_recovery.h"
 
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "archive/change_steps.h"
+#include "archive/file_set.h"
 #include "archive/journal_file.h"
 #include "archive/journal_format.h"
 #include "archive/legacy_leftovers.h"
@@ -38,7 +40,7 @@ void RecoverJournal(Dos& dos, const std::string& base) {
   JournalContents contents;
   if (ReadJournal(dos, base, contents) != JournalState::kRead) return;
   if (!SettleJournal(dos, base, contents).ok()) return;
-  dos.Delete(JournalFileName(base));
+  dos.DeleteExact(JournalFileName(base));
 }
 
 void FoldWithoutJournal(Dos& dos, const std::string& base) {
@@ -50,7 +52,7 @@ void FoldWithoutJournal(Dos& dos, const std::string& base) {
   // A journal that appeared meanwhile is settled first.
   if (ReadJournal(dos, base, contents) != JournalState::kRead || !SettleJournal(dos, base, contents).ok()) return;
   FoldLeftovers(dos, base);
-  dos.Delete(JournalFileName(base));
+  dos.DeleteExact(JournalFileName(base));
 }
 
 }  // namespace
@@ -84,16 +86,21 @@ void RecoverDirectory(Dos& dos, std::string_view prefix) {
   for (const std::string& stem : leftovers) FoldWithoutJournal(dos, std::string(prefix) + stem);
 }
 
-void RecoverDatabaseDirectory(Dos& dos, std::string_view base) {
-  RecoverJournals(dos, DirectoryPrefix(base));
+void RecoverDatabaseDirectory(Dos& dos, std::string_view base, std::optional<bool> journalThere) {
+  // A stopped change of `base` is in its own journal. A stopped rename onto
+  // `base` is in the journal of the database renamed, but the rename took
+  // the journal of `base` as its second lock before it wrote its record and
+  // keeps it until it is done; and until then a file of the set is still
+  // missing under the new name. Only then need the other journals be read.
+  if (!journalThere) journalThere = dos.ExistsExact(JournalFileName(base)) || dos.LastError() != kDosFileNotFound;
+  bool whole = *journalThere;
+  for (const DbFile file : kRenameOrder)
+    if (!whole && file != DbFile::kNotice && !dos.ExistsExact(DatabaseFileName(base, file))) whole = true;
+  if (whole) RecoverJournals(dos, DirectoryPrefix(base));
   // Leftovers concern only their own database: those of `base` are looked
-  // for by one search of its names, not one per kind over the whole
-  // directory (a large one holds thousands of texts).
-  FindBlock block;
-  for (int found = dos.FindFirst(std::string(base) + ".*", 0, block); found == 0; found = dos.FindNext(block)) {
-    const std::string name = block.Name();
-    const size_t dot = name.find('.');
-    if (dot != std::string::npos && IsLeftoverExtension(std::string_view(name).substr(dot + 1))) {
+  // for by their names, not by searches of the directory.
+  for (const std::string_view extension : LeftoverExtensions()) {
+    if (dos.ExistsExact(std::string(base) + "." + std::string(extension))) {
       FoldWithoutJournal(dos, std::string(base));
       return;
     }

@@ -5,6 +5,7 @@
 // still making (its journal locked) is left alone.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "archive/journal_codec.h"
@@ -29,7 +30,14 @@ Status SettleJournal(Dos& dos, std::string_view base, const JournalContents& con
 // left.
 void RecoverDirectory(Dos& dos, std::string_view prefix);
 
-// RecoverDirectory for the directory of the database `base`.
-void RecoverDatabaseDirectory(Dos& dos, std::string_view base);
+// What a program does before it works on the database `base`: settles
+// its journal and folds its leftovers, and settles the other journals of
+// its directory too when a stopped rename onto `base` may be among them
+// (its journal is there, or a file of its set is missing). Everything else
+// is looked for under its own name, without reading the directory.
+// `journalThere`: whether the journal of `base` was there before the
+// caller made it; unset, it is looked for here. Nothing is reported, as
+// for RecoverDirectory.
+void RecoverDatabaseDirectory(Dos& dos, std::string_view base, std::optional<bool> journalThere = std::nullopt);
 
 }  // namespace bvx

@@ -24,8 +24,9 @@ Status CutBack(Dos& dos, const std::string& path, uint32_t length) {
   return s;
 }
 
-Status DeleteIfThere(Dos& dos, const std::string& path) {
-  if (dos.Delete(path) == 0 || Gone(dos.LastError())) return Status::Ok();
+// `exact`: a staged file, looked for under its upper-case name only.
+Status DeleteIfThere(Dos& dos, const std::string& path, bool exact = false) {
+  if ((exact ? dos.DeleteExact(path) : dos.Delete(path)) == 0 || Gone(dos.LastError())) return Status::Ok();
   return Status::WriteFailed(dos.LastError());
 }
 
@@ -52,7 +53,7 @@ Status UndoChange(Dos& dos, std::string_view base, const ChangePlan& plan) {
     Keep(s, file.existed ? CutBack(dos, path, file.length) : DeleteIfThere(dos, path));
   }
   for (const TargetFile& target : plan.targets)
-    if (target.action == TargetAction::kReplace) Keep(s, DeleteIfThere(dos, StagedFileName(base, target.file)));
+    if (target.action == TargetAction::kReplace) Keep(s, DeleteIfThere(dos, StagedFileName(base, target.file), true));
   Keep(s, SyncNames(dos, base));
   return s;
 }
@@ -63,8 +64,15 @@ Status CompleteChange(Dos& dos, std::string_view base, const ChangePlan& plan) {
     const std::string path = DatabaseFileName(base, target.file);
     if (target.action == TargetAction::kDelete) {
       Keep(s, DeleteIfThere(dos, path));
-    } else if (dos.Replace(StagedFileName(base, target.file), path) != 0 && !Gone(dos.LastError())) {
-      Keep(s, Status::WriteFailed(dos.LastError()));
+    } else {
+      // A staged file that was not written leaves its target as it is; the
+      // probe spares the replace a search of the directory for it.
+      const std::string staged = StagedFileName(base, target.file);
+      if (!dos.ExistsExact(staged)) {
+        if (!Gone(dos.LastError())) Keep(s, Status::WriteFailed(dos.LastError()));
+      } else if (dos.Replace(staged, path) != 0 && !Gone(dos.LastError())) {
+        Keep(s, Status::WriteFailed(dos.LastError()));
+      }
     }
   }
   Keep(s, SyncNames(dos, base));

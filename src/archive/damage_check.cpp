@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ constexpr uint32_t kStrideSamples = 256;
 // samples lie far apart.
 constexpr uint32_t kSampleWholeReadLength = 512 * 1024;
 constexpr size_t kSampleBufferSize = 512;
+// Samples closer together than this on average (a table of many prefix
+// blocks) are read through the full buffer too: one read serves many.
+constexpr uint64_t kDenseSampleSpacing = 8 * 1024;
 
 class DamageCheck {
  public:
@@ -83,9 +88,13 @@ class DamageCheck {
     if (haveIndex && Length(DbFile::kLineIndex) % kLineIndexEntrySize != 0) return Damaged(DbFile::kLineIndex);
     // Read through a buffer, not whole: a damaged line index may be of any size.
     FileReader index(dos_, haveIndex ? files_.Handle(DbFile::kLineIndex) : -1);
-    if (!ReadWhole(DbFile::kCatalog, catalog_)) return Damaged(DbFile::kCatalog);
+    // Not cleared first: the read fills it whole (a catalog of thousands of
+    // documents is megabytes).
+    catalog_.reset(new uint8_t[size]);
+    FileReader whole(dos_, files_.Handle(DbFile::kCatalog));
+    if (size > 0 && whole.Read(catalog_.get(), size) != size) return Damaged(DbFile::kCatalog);
     for (uint32_t d = 0; d < documents_; ++d) {
-      const CatalogRecord r = DecodeCatalogRecord(&catalog_[size_t{d} * kCatalogRecordSize]);
+      const CatalogRecord r = DecodeCatalogRecordWithoutTitle(&catalog_[size_t{d} * kCatalogRecordSize]);
       const uint64_t end = uint64_t{r.dataOffset} + r.stretchLength;
       if (r.headerLength < 0 || r.indexEntries < 0 ||
           r.firstLineOffset != uint64_t{r.dataOffset} + static_cast<uint16_t>(r.headerLength) ||
@@ -178,9 +187,9 @@ class DamageCheck {
     if (haveReferences && Length(DbFile::kReferences) % 2 != 0) return Damaged(DbFile::kReferences);
     if (words <= kWholeWordIndex) return CheckEveryWord(words, haveTexts, haveReferences);
     std::vector<uint32_t> sample = WordSample(words);
-    auto reader = [this](DbFile f, bool open) {
-      return FileReader(dos_, open ? files_.Handle(f) : -1, 0,
-                        Length(f) <= kSampleWholeReadLength ? kStreamBufferSize : kSampleBufferSize);
+    auto reader = [this, &sample](DbFile f, bool open) {
+      const bool full = Length(f) <= kSampleWholeReadLength || Length(f) / sample.size() < kDenseSampleSpacing;
+      return FileReader(dos_, open ? files_.Handle(f) : -1, 0, full ? kStreamBufferSize : kSampleBufferSize);
     };
     FileReader records = reader(DbFile::kWordRecords, true);
     FileReader texts = reader(DbFile::kWordTexts, haveTexts);
@@ -235,11 +244,18 @@ class DamageCheck {
       const uint32_t first = prefixes_[k].number, end = std::min(prefixes_[k + 1].number, words);
       if (first >= end) continue;
       pick(first);
-      pick(end - 1);
+      if (end - 1 > first) pick(end - 1);
     }
+    const auto strideBegin = static_cast<std::ptrdiff_t>(picked.size());
     for (uint32_t i = 0; i < kStrideSamples; ++i) pick(static_cast<uint32_t>(uint64_t{words} * i / kStrideSamples));
     pick(words - 1);
-    std::sort(picked.begin(), picked.end());
+    // Both runs ascend where the prefix numbers do, as in every whole
+    // table: merged, not sorted.
+    const auto middle = picked.begin() + strideBegin;
+    if (std::is_sorted(picked.begin(), middle) && std::is_sorted(middle, picked.end()))
+      std::inplace_merge(picked.begin(), middle, picked.end());
+    else
+      std::sort(picked.begin(), picked.end());
     picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
     return picked;
   }
@@ -293,7 +309,7 @@ class DamageCheck {
   const OpenDatabaseFiles& files_;
   DamageFinding finding_;
   uint32_t documents_ = 0;
-  std::vector<uint8_t> catalog_;  // its records, whose titles and names the order files are checked by
+  std::unique_ptr<uint8_t[]> catalog_;  // its records, whose titles and names the order files are checked by
   DatabaseHeader header_;
   std::vector<PrefixEntry> prefixes_;
   std::vector<uint8_t> list_;  // a reference list longer than the reader's buffer

@@ -18,8 +18,9 @@ bool Exists(Dos& dos, const std::string& path) {
 }
 
 // Opens, syncs and closes; a file that is not there is nothing to sync.
-Status SyncFile(Dos& dos, const std::string& path) {
-  const int handle = dos.Open(path, kOpenRead);
+// `exact`: a staged file, looked for under its upper-case name only.
+Status SyncFile(Dos& dos, const std::string& path, bool exact = false) {
+  const int handle = exact ? dos.OpenExact(path, kOpenRead) : dos.Open(path, kOpenRead);
   if (handle < 0) return dos.LastError() == kDosFileNotFound ? Status::Ok() : Status::WriteFailed(dos.LastError());
   Status s;
   if (dos.Sync(handle) < 0) s = Status::WriteFailed(dos.LastError());
@@ -64,27 +65,28 @@ DatabaseChange::LockResult DatabaseChange::Lock(const JournalHolder& self, Journ
   if (ReadJournal(dos_, base_, contents) != JournalState::kRead || !SettleJournal(dos_, base_, contents).ok()) {
     // A journal this call made holds nothing; any other stays as it is for
     // a later start.
-    if (lock_.Created()) dos_.Delete(JournalFileName(base_));
+    if (lock_.Created()) dos_.DeleteExact(JournalFileName(base_));
     lock_.Release();
     return LockResult::kFailed;
   }
   start_ = EncodeJournalStart(self);
   if (!WriteStart().ok()) {
-    dos_.Delete(JournalFileName(base_));
+    dos_.DeleteExact(JournalFileName(base_));
     lock_.Release();
     return LockResult::kFailed;
   }
   pending_ = false;
   // A rename of another database of the directory onto this name may have
-  // been cut short after this program looked: settle it before working.
-  RecoverDatabaseDirectory(dos_, base_);
+  // been cut short: settle it before working (the journal found already
+  // there tells).
+  RecoverDatabaseDirectory(dos_, base_, !lock_.Created());
   return LockResult::kTaken;
 }
 
 void DatabaseChange::Unlock() {
   if (!Locked()) return;
   Settle();
-  if (!pending_) dos_.Delete(JournalFileName(base_));
+  if (!pending_) dos_.DeleteExact(JournalFileName(base_));
   lock_.Release();
   pending_ = false;
 }
@@ -121,7 +123,7 @@ Status DatabaseChange::Commit() {
   for (const AppendedFile& file : plan_->appended)
     if (s.ok()) s = SyncFile(dos_, DatabaseFileName(base_, file.file));
   for (const TargetFile& target : plan_->targets)
-    if (s.ok() && target.action == TargetAction::kReplace) s = SyncFile(dos_, StagedName(target.file));
+    if (s.ok() && target.action == TargetAction::kReplace) s = SyncFile(dos_, StagedName(target.file), true);
   if (s.ok() && dos_.SyncDirectory(JournalFileName(base_)) < 0) s = Status::WriteFailed(dos_.LastError());
 
   DosFileLock installing;
@@ -188,7 +190,7 @@ DatabaseChange::RenameResult DatabaseChange::Rename(std::string_view newName) {
   }
   JournalContents found;
   if (ReadJournal(dos_, target, found) != JournalState::kRead) {
-    if (targetLock.Created()) dos_.Delete(JournalFileName(target));
+    if (targetLock.Created()) dos_.DeleteExact(JournalFileName(target));
     return RenameResult::kFailed;
   }
   // A change under way on the new name that no start has settled yet: the
@@ -200,7 +202,7 @@ DatabaseChange::RenameResult DatabaseChange::Rename(std::string_view newName) {
   journal.insert(journal.end(), rename.begin(), rename.end());
   if (!WriteJournal(dos_, base_, journal).ok()) {
     WriteStart();
-    dos_.Delete(JournalFileName(target));
+    dos_.DeleteExact(JournalFileName(target));
     return RenameResult::kFailed;
   }
   bool moved;
@@ -212,17 +214,18 @@ DatabaseChange::RenameResult DatabaseChange::Rename(std::string_view newName) {
     const std::string_view oldName = std::string_view(base_).substr(DirectoryPrefix(base_).size());
     if (!moved && CompleteRename(dos_, target, oldName).ok()) {
       WriteStart();
-      dos_.Delete(JournalFileName(target));
+      dos_.DeleteExact(JournalFileName(target));
       return RenameResult::kFailed;
     }
   }
   if (!moved) {
-    pending_ = true;  // the next start completes the rename
-    dos_.Delete(JournalFileName(target));
+    // The next start completes the rename. The new name's journal stays
+    // meanwhile: it tells an opener of the new name to settle the directory.
+    pending_ = true;
     return RenameResult::kFailed;
   }
   // The new name's journal is the lock from now on; the old one goes.
-  dos_.Delete(JournalFileName(base_));
+  dos_.DeleteExact(JournalFileName(base_));
   lock_ = std::move(targetLock);
   base_ = target;
   WriteStart();

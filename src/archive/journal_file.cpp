@@ -25,7 +25,7 @@ Status WriteSyncClose(Dos& dos, int handle, std::span<const uint8_t> bytes) {
 
 JournalState ReadJournal(Dos& dos, std::string_view base, JournalContents& contents) {
   contents = JournalContents{};
-  const int handle = dos.Open(JournalFileName(base), kOpenRead);
+  const int handle = dos.OpenExact(JournalFileName(base), kOpenRead);
   if (handle < 0) {
     const uint16_t error = dos.LastError();
     return error == kDosFileNotFound || error == kDosPathNotFound ? JournalState::kMissing : JournalState::kUnreadable;
@@ -41,7 +41,7 @@ JournalState ReadJournal(Dos& dos, std::string_view base, JournalContents& conte
 
 Status WriteJournal(Dos& dos, std::string_view base, std::span<const uint8_t> bytes) {
   const std::string path = JournalFileName(base);
-  const int handle = dos.Create(path);
+  const int handle = dos.CreateExact(path);
   if (handle < 0) return Status::WriteFailed(dos.LastError());
   if (Status s = WriteSyncClose(dos, handle, bytes); !s.ok()) return s;
   if (dos.SyncDirectory(path) < 0) return Status::WriteFailed(dos.LastError());
@@ -49,7 +49,7 @@ Status WriteJournal(Dos& dos, std::string_view base, std::span<const uint8_t> by
 }
 
 Status AppendJournal(Dos& dos, std::string_view base, std::span<const uint8_t> bytes) {
-  const int handle = dos.Open(JournalFileName(base), kOpenReadWrite);
+  const int handle = dos.OpenExact(JournalFileName(base), kOpenReadWrite);
   if (handle < 0) return Status::WriteFailed(dos.LastError());
   if (dos.Seek(handle, 0, kSeekEnd) < 0) {
     const Status failed = Status::WriteFailed(dos.LastError());

@@ -33,6 +33,8 @@ std::string Named(std::string_view base, std::string_view extension) {
   return std::string(base) + "." + std::string(extension);
 }
 
+// Leftovers are looked for under their upper-case names only (the names
+// earlier versions made); files of the set as a user may have named them.
 bool Exists(Dos& dos, const std::string& path) {
   const int handle = dos.Open(path, kOpenRead);
   if (handle < 0) return false;
@@ -57,36 +59,51 @@ bool IsLeftoverExtension(std::string_view extension) {
           FileOfExtension("$" + std::string(extension.substr(1)), file));
 }
 
+const std::vector<std::string>& LeftoverExtensions() {
+  static const std::vector<std::string> extensions = [] {
+    std::vector<std::string> all;
+    for (const auto& p : kIndexAside) all.emplace_back(p.leftover);
+    for (const auto& e : kIndexStaged) all.emplace_back(e);
+    for (const auto& p : kFresh) all.emplace_back(p.leftover);
+    all.emplace_back(kAside);
+    for (const auto& p : kOrderCopies) all.emplace_back(p.leftover);
+    for (const DbFile file : kRenameOrder) all.push_back(journal::kStagedMark + std::string(Extension(file).substr(1)));
+    return all;
+  }();
+  return extensions;
+}
+
 void FoldLeftovers(Dos& dos, std::string_view base) {
-  const bool oldIndexWhole = Exists(dos, Named(base, kIndexAside[0].leftover));
+  const bool oldIndexWhole = dos.ExistsExact(Named(base, kIndexAside[0].leftover));
   for (const Pair& p : kIndexAside) {
     const std::string aside = Named(base, p.leftover);
+    if (!dos.ExistsExact(aside)) continue;
     if (oldIndexWhole) dos.Replace(aside, DatabaseFileName(base, p.target));
-    else dos.Delete(aside);
+    else dos.DeleteExact(aside);
   }
-  for (const std::string_view staged : kIndexStaged) dos.Delete(Named(base, staged));
+  for (const std::string_view staged : kIndexStaged) dos.DeleteExact(Named(base, staged));
 
   int missing = 0;
   DbFile lastMissing = DbFile::kPrefixTable;
   for (const Pair& p : kFresh) {
     const std::string target = DatabaseFileName(base, p.target);
-    if (!Exists(dos, target)) dos.Rename(Named(base, p.leftover), target);
-    dos.Delete(Named(base, p.leftover));
+    if (dos.ExistsExact(Named(base, p.leftover)) && !Exists(dos, target)) dos.Rename(Named(base, p.leftover), target);
+    dos.DeleteExact(Named(base, p.leftover));
     if (!Exists(dos, target)) {
       ++missing;
       lastMissing = p.target;
     }
   }
   // The old file of the one replacement that was under way.
-  if (missing == 1) dos.Rename(Named(base, kAside), DatabaseFileName(base, lastMissing));
-  dos.Delete(Named(base, kAside));
+  if (missing == 1 && dos.ExistsExact(Named(base, kAside))) dos.Rename(Named(base, kAside), DatabaseFileName(base, lastMissing));
+  dos.DeleteExact(Named(base, kAside));
 
   for (const Pair& p : kOrderCopies) {
     const std::string target = DatabaseFileName(base, p.target);
-    if (!Exists(dos, target)) dos.Rename(Named(base, p.leftover), target);
-    dos.Delete(Named(base, p.leftover));
+    if (dos.ExistsExact(Named(base, p.leftover)) && !Exists(dos, target)) dos.Rename(Named(base, p.leftover), target);
+    dos.DeleteExact(Named(base, p.leftover));
   }
-  for (const DbFile file : kRenameOrder) dos.Delete(StagedFileName(base, file));
+  for (const DbFile file : kRenameOrder) dos.DeleteExact(StagedFileName(base, file));
   dos.SyncDirectory(JournalFileName(base));
 }
 

@@ -10,7 +10,9 @@
 // is left.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bvx {
 
@@ -18,6 +20,8 @@ class Dos;
 
 // True for the extensions above (upper case).
 bool IsLeftoverExtension(std::string_view extension);
+// Every extension IsLeftoverExtension accepts.
+const std::vector<std::string>& LeftoverExtensions();
 
 // Folds the leftovers of `base`; the caller holds the database's change
 // lock. Failures are skipped: what cannot be renamed or deleted stays for

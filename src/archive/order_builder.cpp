@@ -29,7 +29,7 @@ class KeySlots {
   Status CreateFile(uint32_t n) {
     prefix_ = n == 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(width_ - 1, memorySize_ / n));
     path_ = dos_.WorkPath(kOrderWorkFile);
-    handle_ = path_.empty() ? -1 : dos_.Create(path_);
+    handle_ = path_.empty() ? -1 : dos_.CreateExact(path_);
     if (handle_ < 0) return Status::OpenFailed(dos_.LastError());
     writer_ = std::make_unique<FileWriter>(dos_, handle_);
     return Status::Ok();
@@ -54,7 +54,7 @@ class KeySlots {
     Status s = writer_->Flush();
     writer_.reset();
     if (dos_.Close(handle_) < 0 && s.ok()) s = Status::WriteFailed(dos_.LastError());
-    handle_ = s.ok() ? dos_.Open(path_, kOpenRead) : -1;
+    handle_ = s.ok() ? dos_.OpenExact(path_, kOpenRead) : -1;
     if (s.ok() && handle_ < 0) s = Status::OpenFailed(dos_.LastError());
     inFile_ = true;
     return s;
@@ -78,7 +78,7 @@ class KeySlots {
     writer_.reset();
     if (handle_ >= 0) dos_.Close(handle_);
     handle_ = -1;
-    if (!path_.empty()) dos_.Delete(path_);
+    if (!path_.empty()) dos_.DeleteExact(path_);
     path_.clear();
   }
 

@@ -61,7 +61,16 @@ class KeyCharacters {
 }  // namespace
 
 int CompareSortKeys(std::string_view a, std::string_view b, size_t maxLength) {
-  KeyCharacters x(a, maxLength), y(b, maxLength);
+  // Where the texts agree byte for byte, so do their keys: that stretch
+  // (neighbours in an order file share most of it) is only measured.
+  const size_t common = std::min(a.size(), b.size());
+  size_t at = 0;
+  while (at < common && a[at] == b[at] && a[at] != 0) ++at;
+  if (at < common && a[at] == 0 && b[at] == 0) return 0;
+  size_t length = 0;
+  for (size_t i = 0; i < at; ++i) length += kKeyParts[static_cast<uint8_t>(a[i])].length;
+  if (length >= maxLength) return 0;
+  KeyCharacters x(a.substr(at), maxLength - length), y(b.substr(at), maxLength - length);
   for (;;) {
     const int cx = x.Next(), cy = y.Next();
     if (cx != cy) return cx < cy ? -1 : 1;  // an end (-1) sorts first

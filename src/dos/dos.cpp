@@ -69,6 +69,10 @@ int Dos::Create(std::string_view path) { return Check(files_.Create(path)); }
 int Dos::ProbeCreate(std::string_view path) { return Check(files_.ProbeCreate(path)); }
 int Dos::Open(std::string_view path, int mode) { return Check(files_.Open(path, mode)); }
 int Dos::Close(int handle) { return Check(files_.Close(handle)); }
+int Dos::CreateExact(std::string_view path) { return Check(files_.CreateExact(path)); }
+int Dos::OpenExact(std::string_view path, int mode) { return Check(files_.OpenExact(path, mode)); }
+int Dos::DeleteExact(std::string_view path) { return Check(files_.DeleteExact(path)); }
+bool Dos::ExistsExact(std::string_view path) { return Check(files_.ExistsExact(path)) == 0; }
 
 int32_t Dos::Read(int handle, void* buffer, uint32_t count) { return Check(files_.Read(handle, buffer, count)); }
 int32_t Dos::Write(int handle, const void* buffer, uint32_t count) {

@@ -74,6 +74,15 @@ class Dos {
   // name appearing in the directory where the host allows).
   int ProbeCreate(std::string_view path);
   int Close(int handle);  // 0 or -1
+  // The same for a name this program alone makes (a journal, a staged,
+  // work or lock file, a leftover of an earlier run): always upper case on
+  // the host, so it is looked for under that name only and a miss costs no
+  // read of the directory (platform/file_system.h).
+  int CreateExact(std::string_view path);
+  int OpenExact(std::string_view path, int mode);
+  int DeleteExact(std::string_view path);  // 0 or -1
+  // True when the file is there; false when not or it cannot be told.
+  bool ExistsExact(std::string_view path);
 
   // Bytes transferred; Read gives 0 at the end of the file. A short Write
   // means the disk is full (not -1). -1 on error. Writing 0 bytes sets the

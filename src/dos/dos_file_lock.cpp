@@ -9,7 +9,7 @@ namespace bvx {
 
 DosFileLock::Result DosFileLock::Take(Dos& dos, std::string_view dosPath, Mode mode, bool create, bool wait) {
   std::string host;
-  if (dos.Host().ResolvePath(dosPath, !create, host) < 0) return create ? Result::kFailed : Result::kMissing;
+  if (dos.Host().ResolveExact(dosPath, host) < 0) return create ? Result::kFailed : Result::kMissing;
   return lock_.Take(host, mode, create, wait);
 }
 
@@ -29,9 +29,11 @@ bool HostEntry(Dos& dos, std::string_view dosPath, std::string& directory, std::
 }  // namespace
 
 DosFileLock::Result DosFileLock::TakeDirectoryOf(Dos& dos, std::string_view dosPath, Mode mode, bool wait) {
-  std::string directory, name;
-  if (!HostEntry(dos, dosPath, directory, name)) return Result::kFailed;
-  return lock_.Take(directory, mode, false, wait);
+  // Only the directory counts: the name is not looked up.
+  std::string host;
+  if (dos.Host().ResolveExact(dosPath, host) < 0) return Result::kFailed;
+  const size_t slash = host.find_last_of('/');
+  return lock_.Take(slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash), mode, false, wait);
 }
 
 bool EntryIdentity(Dos& dos, std::string_view dosPath, std::string& identity) {

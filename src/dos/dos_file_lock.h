@@ -18,7 +18,9 @@ class DosFileLock {
   using Mode = platform::FileLock::Mode;
 
   // Locks the file `dosPath` names (created empty with `create`); see
-  // platform::FileLock::Take. kFailed when the path cannot be resolved.
+  // platform::FileLock::Take. The file is one this program makes (a
+  // journal), found under its upper-case name only (Dos::OpenExact).
+  // kFailed when the path cannot be resolved.
   Result Take(Dos& dos, std::string_view dosPath, Mode mode, bool create, bool wait);
   // Locks the directory that holds the file `dosPath` names (the file
   // itself need not exist).

@@ -144,7 +144,7 @@ void DeleteRunWorkFiles(Dos& dos, bool selectionFile) {
   dos.Delete(kSortedWordsFile);
   dos.Delete(kCondensedWordsFile);
   for (std::string_view name : {kPartialRecords, kPartialTexts, kPartialReferences}) dos.Delete(dos.WorkPath(name));
-  dos.Delete(dos.WorkPath(kOrderWorkFile));
+  dos.DeleteExact(dos.WorkPath(kOrderWorkFile));
   if (selectionFile) dos.Delete(kAddTextsSelectionFile);
 }
 

@@ -32,7 +32,7 @@ Status FinishIndexRun(Dos& dos, WorkMemory memory, std::string_view base, const 
     }
   }
   if (!status.ok()) {
-    for (const DbFile file : kStagedIndexFiles) dos.Delete(StagedFileName(base, file));
+    for (const DbFile file : kStagedIndexFiles) dos.DeleteExact(StagedFileName(base, file));
   }
   return status;
 }

@@ -87,6 +87,21 @@ class FileSystem {
   // moment the target names either the old file or the new one.
   virtual int Replace(std::string_view from, std::string_view to) = 0;
 
+  // --- names this program alone makes ---
+  // Journals, staged and work files, lock files and the leftovers of an
+  // earlier run are made in upper case on every station, so they are
+  // looked for under that host name only: a name missing there is missing,
+  // found out without reading the directory (which may hold thousands of
+  // texts). The directory part is resolved as usual. Results and errors as
+  // for the calls without "Exact".
+  virtual int CreateExact(std::string_view dosPath) = 0;
+  virtual int OpenExact(std::string_view dosPath, int mode) = 0;
+  virtual int DeleteExact(std::string_view dosPath) = 0;
+  // 0 when the file is there; -2 when not.
+  virtual int ExistsExact(std::string_view dosPath) = 0;
+  // The host path of the name (which need not exist).
+  virtual int ResolveExact(std::string_view dosPath, std::string& hostPath) = 0;
+
   // --- directory searches ---
   // One snapshot of the matching entries (sorted by name, "." and ".."
   // first in a subdirectory) taken here and handed out by FindNext.

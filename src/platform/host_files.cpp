@@ -181,6 +181,71 @@ int HostFiles::MoveHost(const std::string& sourcePath, const std::string& target
   return rename(sourcePath.c_str(), targetPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
 }
 
+int HostFiles::ExactName(std::string_view dosPath, bool checked, Location& where, std::string& hostPath) {
+  std::string last;
+  if (int r = drives_.ResolveParent(dosPath, where, last, !checked); r < 0) return r;
+  if (!IsValidNewName(last)) return last.empty() ? -kAccessDenied : -kPathNotFound;
+  hostPath = JoinHostPath(where.hostDir, Cp437NameToHost(DosUpper(last)));
+  return 0;
+}
+
+template <typename Step>
+int HostFiles::WithExactName(std::string_view dosPath, const Step& step) {
+  Location where;
+  std::string hostPath;
+  if (int r = ExactName(dosPath, false, where, hostPath); r < 0) return r;
+  const int result = step(where, hostPath);
+  if (!where.unchecked || (result != -kPathNotFound && result != -kFileNotFound)) return result;
+  // A remembered directory may be gone; a miss counts only in one checked.
+  const std::string missed = hostPath;
+  if (int r = ExactName(dosPath, true, where, hostPath); r < 0) return r;
+  return hostPath == missed ? result : step(where, hostPath);
+}
+
+int HostFiles::CreateExact(std::string_view dosPath) {
+  return WithExactName(dosPath, [&](const Location& where, const std::string& hostPath) {
+    // Opened without O_CREAT first: an existing file leaves the cached
+    // listing as it is.
+    const int handle = handles_.Open(hostPath, O_RDWR | O_TRUNC, 2);
+    if (handle != -kFileNotFound) return handle;
+    const int created = handles_.Open(hostPath, O_RDWR | O_CREAT | O_TRUNC, 2);
+    listings_.Changed(where.hostDir);
+    return created;
+  });
+}
+
+int HostFiles::OpenExact(std::string_view dosPath, int mode) {
+  static constexpr int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+  if (mode < 0 || mode > 2) return -kInvalidFunction;
+  return WithExactName(dosPath, [&](const Location&, const std::string& hostPath) {
+    return handles_.Open(hostPath, kFlags[mode], mode);
+  });
+}
+
+int HostFiles::DeleteExact(std::string_view dosPath) {
+  return WithExactName(dosPath, [&](const Location& where, const std::string& hostPath) {
+    struct stat st{};
+    if (lstat(hostPath.c_str(), &st) != 0) return -DosErrorFromErrno(errno);
+    if (S_ISDIR(st.st_mode)) return -kAccessDenied;
+    const int result = unlink(hostPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
+    listings_.Changed(where.hostDir);
+    return result;
+  });
+}
+
+int HostFiles::ExistsExact(std::string_view dosPath) {
+  return WithExactName(dosPath, [&](const Location&, const std::string& hostPath) {
+    struct stat st{};
+    if (stat(hostPath.c_str(), &st) != 0) return -DosErrorFromErrno(errno);
+    return S_ISDIR(st.st_mode) ? -kFileNotFound : 0;
+  });
+}
+
+int HostFiles::ResolveExact(std::string_view dosPath, std::string& hostPath) {
+  Location where;
+  return ExactName(dosPath, true, where, hostPath);
+}
+
 int HostFiles::FindFirst(std::string_view pattern, uint8_t attributeMask, uint32_t& searchId, FindEntry& entry) {
   Location where;
   std::string namePattern;

@@ -72,6 +72,12 @@ class HostFiles final : public FileSystem {
   int Rename(std::string_view from, std::string_view to) override;
   int Replace(std::string_view from, std::string_view to) override;
 
+  int CreateExact(std::string_view dosPath) override;
+  int OpenExact(std::string_view dosPath, int mode) override;
+  int DeleteExact(std::string_view dosPath) override;
+  int ExistsExact(std::string_view dosPath) override;
+  int ResolveExact(std::string_view dosPath, std::string& hostPath) override;
+
   int FindFirst(std::string_view pattern, uint8_t attributeMask, uint32_t& searchId, FindEntry& entry) override;
   int FindNext(uint32_t searchId, FindEntry& entry) override;
 
@@ -92,6 +98,14 @@ class HostFiles final : public FileSystem {
 
  private:
   int Move(std::string_view from, std::string_view to, bool replace);
+  // Resolves the directory of `dosPath` and names its last component in
+  // upper case: 0, or a negative DOS code (also for a name no file may
+  // have). `checked` asks for a remembered directory to be checked.
+  int ExactName(std::string_view dosPath, bool checked, Location& where, std::string& hostPath);
+  // Runs `step` on the exact host path; once more with the directory
+  // checked when a remembered one is gone.
+  template <typename Step>
+  int WithExactName(std::string_view dosPath, const Step& step);
   // The host's rename, refusing an existing target unless `replace`.
   static int MoveHost(const std::string& sourcePath, const std::string& targetPath, bool replace);
 

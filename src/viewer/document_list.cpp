@@ -117,13 +117,13 @@ void DocumentList::FileInformation() {
 
 bool DocumentList::SaveHitOrder() {
   Dos& dos = state_.system.dos;
-  const int handle = dos.Create(WorkFile());
+  const int handle = dos.CreateExact(WorkFile());
   bool ok = handle >= 0;
   if (ok) {
     ok = dos.WriteWords(handle, state_.areas.hits, static_cast<uint32_t>(state_.hitCount)) ==
          static_cast<uint32_t>(state_.hitCount);
     ok = dos.Close(handle) == 0 && ok;
-    if (!ok) dos.Delete(WorkFile());
+    if (!ok) dos.DeleteExact(WorkFile());
   }
   if (!ok) Report("Arbeitsdatei " + WorkFile() + " kann nicht geschrieben werden");
   return ok;
@@ -131,7 +131,7 @@ bool DocumentList::SaveHitOrder() {
 
 bool DocumentList::RestoreHitOrder() {
   Dos& dos = state_.system.dos;
-  const int handle = dos.Open(WorkFile(), kOpenRead);
+  const int handle = dos.OpenExact(WorkFile(), kOpenRead);
   bool ok = handle >= 0;
   if (ok) {
     // Into the merge area first, so that a short file leaves the hits as they are.
@@ -143,7 +143,7 @@ bool DocumentList::RestoreHitOrder() {
     return false;
   }
   std::copy_n(state_.areas.merge, state_.hitCount, state_.areas.hits);
-  dos.Delete(WorkFile());
+  dos.DeleteExact(WorkFile());
   state_.hitListSorted = false;
   return true;
 }
@@ -165,7 +165,7 @@ void DocumentList::SwitchOrder() {
     if (SortHitList(state_)) {
       state_.hitListSorted = true;
     } else {
-      state_.system.dos.Delete(WorkFile());
+      state_.system.dos.DeleteExact(WorkFile());
       Report(platform::Cp437("Die Sortierfolge der Textdatenbank ist unvollständig"));
     }
   }
@@ -204,7 +204,7 @@ void DocumentList::Run() {
       case key::kF10: Output(); break;
       default:
         if (key::Char(k) == 0x1B) {
-          state_.system.dos.Delete(WorkFile());
+          state_.system.dos.DeleteExact(WorkFile());
           if (HitMode()) state_.hitListSorted = false;
           return;
         }

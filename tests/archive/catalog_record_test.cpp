@@ -54,6 +54,9 @@ TEST(CatalogRecord, EveryFieldAtItsOffset) {
   for (size_t i = 34 + 10; i < 49; ++i) EXPECT_EQ(b[i], 0) << i;
   for (size_t i = 49 + 10; i < 129; ++i) EXPECT_EQ(b[i], 0) << i;
   EXPECT_EQ(DecodeCatalogRecord(b.data()), Sample());
+  CatalogRecord untitled = Sample();
+  untitled.title.clear();
+  EXPECT_EQ(DecodeCatalogRecordWithoutTitle(b.data()), untitled);
 }
 
 TEST(CatalogRecord, OverlongTextsAreCutAndStayTerminated) {

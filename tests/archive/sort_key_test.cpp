@@ -42,6 +42,37 @@ TEST(SortKey, EndsAtNul) {
   EXPECT_EQ(SortKey(std::string("ab\0cd", 5), kTitleKeyLength), "ab");
 }
 
+// Neighbours in an order file share a beginning byte for byte; what follows
+// it decides, with the shared part counted against the length limit.
+TEST(SortKey, TextsWithASharedBeginningCompareByWhatFollows) {
+  const std::string umlauts(39, '\x84');  // 78 characters of key
+  struct Case {
+    std::string a, b;
+    size_t limit;
+    int sign;
+  };
+  const Case cases[] = {
+      {"T00001.TXT", "T00002.TXT", kNameKeyLength, -1},
+      {std::string("ab\0x", 4), std::string("ab\0y", 4), kTitleKeyLength, 0},  // both end at the NUL
+      {umlauts + "\x84", umlauts + "a", kTitleKeyLength, 0},                   // "ae" crosses the limit
+      {umlauts + "b", umlauts + "a", kTitleKeyLength, 1},
+      {umlauts + "ab", umlauts, kTitleKeyLength, 1},
+      {umlauts + umlauts + "x", umlauts + umlauts + "y", kTitleKeyLength, 0},  // beyond the limit
+      {"Haus-Bau", "HausBau", kTitleKeyLength, 0},
+      {platform::Cp437("Müller 2"), "Mueller 1", kTitleKeyLength, 1},
+      {"Mai", "Maier", kTitleKeyLength, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a + " / " + c.b);
+    const int got = CompareSortKeys(c.a, c.b, c.limit);
+    EXPECT_EQ((got > 0) - (got < 0), c.sign);
+    const int reverse = CompareSortKeys(c.b, c.a, c.limit);
+    EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign);
+    const int made = SortKey(c.a, c.limit).compare(SortKey(c.b, c.limit));
+    EXPECT_EQ((made > 0) - (made < 0), c.sign);
+  }
+}
+
 // The comparison made on the fly gives the order of the keys themselves,
 // also where a pair of characters crosses the length limit, at a NUL, and
 // between a key and its own beginning.

@@ -469,6 +469,57 @@ TEST_F(HostFilesTest, DeleteAndRename) {
   EXPECT_EQ(HostNames("Ziel"), std::set<std::string>{"VORHER.TXT"});
 }
 
+// The names the program makes itself are looked for under their upper-case
+// host names only; the directories on the way are matched in any case.
+TEST_F(HostFilesTest, ExactCallsFindOnlyTheUpperCaseHostName) {
+  Touch("Archiv/BRIEFE.$JR", "journal");
+  Touch("Archiv/briefe.#dc", "staged in lower case");
+  Touch("Archiv/SUB.$JR/x");
+  HostFiles& host = Host();
+  struct Case {
+    const char* path;
+    int exists;  // ExistsExact, and OpenExact's error when negative
+  };
+  const Case cases[] = {
+      {"C:\\ARCHIV\\BRIEFE.$JR", 0},
+      {"C:\\archiv\\briefe.$jr", 0},
+      {"C:\\ARCHIV\\BRIEFE.#DC", -kFileNotFound},  // only a lower-case host name
+      {"C:\\ARCHIV\\FEHLT.$JR", -kFileNotFound},
+      {"C:\\FEHLT\\BRIEFE.$JR", -kPathNotFound},
+      {"C:\\ARCHIV\\SUB.$JR", -kFileNotFound},  // a directory is no file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(host.ExistsExact(c.path), c.exists);
+    const int handle = host.OpenExact(c.path, 0);
+    if (c.exists < 0) {
+      EXPECT_EQ(handle, c.path == std::string("C:\\ARCHIV\\SUB.$JR") ? -kAccessDenied : c.exists);
+      continue;
+    }
+    ASSERT_GE(handle, 0);
+    host.Close(handle);
+  }
+  EXPECT_EQ(ReadAll(host, "C:\\ARCHIV\\BRIEFE.#DC"), "staged in lower case");  // Open still finds it
+
+  std::string hostPath;
+  ASSERT_EQ(host.ResolveExact("C:\\archiv\\neu.$jr", hostPath), 0);
+  EXPECT_EQ(hostPath, root_ + "/Archiv/NEU.$JR");
+
+  // What the exact calls change, a cached listing shows at once.
+  EXPECT_EQ(Find(host, "C:\\ARCHIV\\*.$JR"), (std::vector<std::string>{"BRIEFE.$JR", "SUB.$JR"}));
+  const int made = host.CreateExact("C:\\archiv\\neu.$jr");
+  ASSERT_GE(made, 0);
+  EXPECT_EQ(host.Write(made, "n", 1), 1);
+  host.Close(made);
+  EXPECT_EQ(Find(host, "C:\\ARCHIV\\*.$JR"), (std::vector<std::string>{"BRIEFE.$JR", "NEU.$JR", "SUB.$JR"}));
+  EXPECT_EQ(host.DeleteExact("C:\\ARCHIV\\BRIEFE.#DC"), -kFileNotFound);
+  EXPECT_EQ(host.DeleteExact("C:\\ARCHIV\\SUB.$JR"), -kAccessDenied);
+  EXPECT_EQ(host.DeleteExact("C:\\ARCHIV\\BRIEFE.$JR"), 0);
+  EXPECT_EQ(Find(host, "C:\\ARCHIV\\*.$JR"), (std::vector<std::string>{"NEU.$JR", "SUB.$JR"}));
+  EXPECT_EQ(HostNames("Archiv"), (std::set<std::string>{"NEU.$JR", "SUB.$JR", "briefe.#dc"}));
+  EXPECT_EQ(Slurp("Archiv/NEU.$JR"), "n");
+}
+
 TEST_F(HostFilesTest, ReplaceTakesTheNameOfAnExistingFile) {
   Touch("Ziel/alt.txt", "alt");
   Touch("NEU.TXT", "neu");

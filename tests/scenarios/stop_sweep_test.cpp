@@ -17,6 +17,7 @@
 
 #include "archive/change_recovery.h"
 #include "archive/database_change.h"
+#include "archive/database_open.h"
 #include "archive/document_removal.h"
 #include "archive/title_edit.h"
 #include "indexer/add_texts.h"
@@ -105,6 +106,7 @@ class StopSweep : public ::testing::Test {
         break;
       }
       if (!stopped.insert(test::DirectoryBytes(sys_.root)).second) continue;
+      if (beforeStart_) beforeStart_();
       Start();
       check();
       if (!HasFailure()) next();
@@ -216,6 +218,76 @@ class StopSweep : public ::testing::Test {
     EXPECT_GT(afters, 0);
   }
 
+  // Renaming the database (its notice file too), stopped at each operation
+  // and cut off before each sync: after the start the set is whole under
+  // one of the names, and the next run adds a text to it. With
+  // `openNewFirst` the new name is opened before the start.
+  void SweepRenaming(bool openNewFirst) {
+    ASSERT_TRUE(Add(kBase, {"ALT.TXT", "BRIEF.TXT"}, true).added);
+    test::WriteHostFile(sys_.root + "/ARCHIV.$VS", "Hinweis");
+    const Files before = test::DirectoryBytes(sys_.root);
+    Files renamed;
+    for (const auto& [name, bytes] : Of(before, "ARCHIV")) renamed["NEU" + name.substr(6)] = bytes;
+    auto rename = [&] {
+      DatabaseChange change(*sys_.dos, kBase);
+      JournalHolder holder;
+      if (change.Lock({}, holder) == DatabaseChange::LockResult::kTaken) RenameDatabaseFiles(change, "NEU");
+    };
+    int opened = 0;
+    if (openNewFirst) {
+      beforeStart_ = [&] {
+        CheckBeforeUse(*sys_.dos, "C:\\NEU");
+        const Files now = Of(test::DirectoryBytes(sys_.root), "NEU");
+        if (now.empty()) return;
+        ++opened;
+        EXPECT_EQ(now, renamed) << "the new name holds part of the set";
+        EXPECT_TRUE(Of(test::DirectoryBytes(sys_.root), "ARCHIV").empty());
+      };
+    }
+    int befores = 0, afters = 0;
+    std::string name;
+    const auto check = [&] {
+      const Files old = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
+      const Files now = Of(test::DirectoryBytes(sys_.root), "NEU");
+      if (now.empty()) {
+        ++befores;
+        EXPECT_EQ(old, Of(before, "ARCHIV"));
+        name = "ARCHIV";
+      } else {
+        ++afters;
+        EXPECT_TRUE(old.empty());
+        EXPECT_EQ(now, renamed);
+        name = "NEU";
+      }
+      EXPECT_TRUE(Listed(name));
+      EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
+    };
+    const auto next = [&] {
+      ASSERT_TRUE(Add("C:\\" + name, {"DANACH.TXT"}, false).added);
+      EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
+      EXPECT_EQ(test::ReadCatalog(*sys_.dos, "C:\\" + name).size(), 3u);
+    };
+
+    const uint64_t operations = Sweep(before, rename, check, next);
+    EXPECT_GT(operations, 10u);
+    EXPECT_GT(befores, 0);
+    EXPECT_GT(afters, 0);
+    if (openNewFirst) {
+      EXPECT_GT(opened, 0);
+    }
+    RecordProperty("operations", static_cast<int>(operations));
+
+    // Cut off by a power cut before each sync instead.
+    befores = afters = 0;
+    for (const FileOp sync : {FileOp::kSync, FileOp::kSyncDirectory})
+      Sweep(before, [&](uint64_t n) { sys_.faults->PowerCutAt(sync, n, sys_.root); }, rename, check, next);
+    EXPECT_GT(befores, 0);
+    EXPECT_GT(afters, 0);
+    beforeStart_ = nullptr;
+  }
+
+  // Run after a stop, before the start.
+  std::function<void()> beforeStart_;
   std::string sources_;
   test::TestSystem sys_;
 };
@@ -230,54 +302,12 @@ TEST_F(StopSweep, AddingTextsCutOffByAPowerCut) {
   SweepAdding(true, true);
 }
 
-TEST_F(StopSweep, Renaming) {
-  ASSERT_TRUE(Add(kBase, {"ALT.TXT", "BRIEF.TXT"}, true).added);
-  test::WriteHostFile(sys_.root + "/ARCHIV.$VS", "Hinweis");
-  const Files before = test::DirectoryBytes(sys_.root);
-  Files renamed;
-  for (const auto& [name, bytes] : Of(before, "ARCHIV")) renamed["NEU" + name.substr(6)] = bytes;
-  auto rename = [&] {
-    DatabaseChange change(*sys_.dos, kBase);
-    JournalHolder holder;
-    if (change.Lock({}, holder) == DatabaseChange::LockResult::kTaken) RenameDatabaseFiles(change, "NEU");
-  };
-  int befores = 0, afters = 0;
-  std::string name;
-  const auto check = [&] {
-    const Files old = Of(test::DirectoryBytes(sys_.root), "ARCHIV");
-    const Files now = Of(test::DirectoryBytes(sys_.root), "NEU");
-    if (now.empty()) {
-      ++befores;
-      EXPECT_EQ(old, Of(before, "ARCHIV"));
-      name = "ARCHIV";
-    } else {
-      ++afters;
-      EXPECT_TRUE(old.empty());
-      EXPECT_EQ(now, renamed);
-      name = "NEU";
-    }
-    EXPECT_TRUE(Listed(name));
-    EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
-  };
-  const auto next = [&] {
-    ASSERT_TRUE(Add("C:\\" + name, {"DANACH.TXT"}, false).added);
-    EXPECT_EQ(test::Violations(*sys_.dos, "C:\\" + name), "");
-    EXPECT_EQ(test::ReadCatalog(*sys_.dos, "C:\\" + name).size(), 3u);
-  };
+TEST_F(StopSweep, Renaming) { SweepRenaming(false); }
 
-  const uint64_t operations = Sweep(before, rename, check, next);
-  EXPECT_GT(operations, 10u);
-  EXPECT_GT(befores, 0);
-  EXPECT_GT(afters, 0);
-  RecordProperty("operations", static_cast<int>(operations));
-
-  // Cut off by a power cut before each sync instead.
-  befores = afters = 0;
-  for (const FileOp sync : {FileOp::kSync, FileOp::kSyncDirectory})
-    Sweep(before, [&](uint64_t n) { sys_.faults->PowerCutAt(sync, n, sys_.root); }, rename, check, next);
-  EXPECT_GT(befores, 0);
-  EXPECT_GT(afters, 0);
-}
+// The same, but before any start the renamed database is opened by its new
+// name, as a query on the command line does: it finds all of the set under
+// that name, or none of it.
+TEST_F(StopSweep, RenamingThenOpeningTheNewNameFirst) { SweepRenaming(true); }
 
 TEST_F(StopSweep, RemovingDocuments) {
   SweepChange([&](DatabaseChange& c) {

@@ -169,6 +169,26 @@ int FaultFileSystem::Open(std::string_view dosPath, int mode) {
   return Opened(real_.Open(dosPath, mode), dosPath);
 }
 
+int FaultFileSystem::CreateExact(std::string_view dosPath) {
+  if (int r = Step(FileOp::kCreate, dosPath); r < 0) return r;
+  return Opened(real_.CreateExact(dosPath), dosPath);
+}
+
+int FaultFileSystem::OpenExact(std::string_view dosPath, int mode) {
+  if (int r = Step(FileOp::kOpen, dosPath); r < 0) return r;
+  return Opened(real_.OpenExact(dosPath, mode), dosPath);
+}
+
+int FaultFileSystem::ExistsExact(std::string_view dosPath) {
+  if (int r = Step(FileOp::kOpen, dosPath); r < 0) return r;
+  return real_.ExistsExact(dosPath);
+}
+
+int FaultFileSystem::DeleteExact(std::string_view dosPath) {
+  if (int r = Step(FileOp::kDelete, dosPath); r < 0) return r;
+  return real_.DeleteExact(dosPath);
+}
+
 int FaultFileSystem::Close(int handle) {
   const int fault = Step(FileOp::kClose, HandleTarget(handle));
   open_.erase(handle);

@@ -116,6 +116,11 @@ class FaultFileSystem final : public platform::FileSystem {
   int Delete(std::string_view dosPath) override;
   int Rename(std::string_view from, std::string_view to) override;
   int Replace(std::string_view from, std::string_view to) override;
+  // Counted and failed as the calls without "Exact" (ExistsExact as an open).
+  int CreateExact(std::string_view dosPath) override;
+  int OpenExact(std::string_view dosPath, int mode) override;
+  int DeleteExact(std::string_view dosPath) override;
+  int ExistsExact(std::string_view dosPath) override;
   int FindFirst(std::string_view pattern, uint8_t attributeMask, uint32_t& searchId,
                 platform::FindEntry& entry) override;
   int FindNext(uint32_t searchId, platform::FindEntry& entry) override;
@@ -126,6 +131,9 @@ class FaultFileSystem final : public platform::FileSystem {
   int SelectDrive(int drive) override { return real_.SelectDrive(drive); }
   int ResolvePath(std::string_view dosPath, bool mustExist, std::string& hostPath) override {
     return real_.ResolvePath(dosPath, mustExist, hostPath);
+  }
+  int ResolveExact(std::string_view dosPath, std::string& hostPath) override {
+    return real_.ResolveExact(dosPath, hostPath);
   }
   bool PathTooLong() const override { return real_.PathTooLong(); }
   // What the real one says, and no more than a LimitDiskSpace leaves there.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,34 @@ TEST_F(FaultFileSystemTest, FailsTheNthOperationOfAKindOnce) {
                                      std::to_string(c.code));
     for (const auto& entry : std::filesystem::directory_iterator(root_)) std::filesystem::remove(entry);
     EXPECT_EQ(Script(), clean);  // once only
+  }
+}
+
+TEST_F(FaultFileSystemTest, TheExactCallsAreCountedAndFailedAsTheOthers) {
+  struct Case {
+    const char* name;
+    FileOp op;
+    std::function<int()> call;  // the DOS result
+  };
+  const Case cases[] = {
+      {"create", FileOp::kCreate, [&] { const int h = dos_.CreateExact("C:\\A.$JR"); return h < 0 ? h : dos_.Close(h); }},
+      {"open", FileOp::kOpen, [&] { const int h = dos_.OpenExact("C:\\Z.DAT", kOpenRead); return h < 0 ? h : dos_.Close(h); }},
+      {"exists", FileOp::kOpen, [&] { return dos_.ExistsExact("C:\\Z.DAT") ? 0 : -1; }},
+      {"delete", FileOp::kDelete, [&] { return dos_.DeleteExact("C:\\Z.DAT"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(root_ + "/Z.DAT") << "z";
+    std::filesystem::remove(root_ + "/A.$JR");
+    faults_.ResetCounts();
+    faults_.FailAt(c.op, 1, kDosNotReady);
+    EXPECT_EQ(c.call(), -1);
+    EXPECT_EQ(dos_.LastError(), kDosNotReady);
+    EXPECT_TRUE(faults_.Struck());
+    EXPECT_EQ(faults_.Count(c.op), 1u);
+    EXPECT_EQ(Bytes("Z.DAT"), "z");
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/A.$JR"));
+    EXPECT_EQ(c.call(), 0);  // once only
   }
 }
 
