@@ -35,6 +35,9 @@ Status ScanWords(Dos& dos, const PrefixTableFiles& files, const ProgressFn& show
     if (reader.AtEnd()) break;
     if (reader.wordsRead() > 1 && CompareWords(previous, word.text) >= 0) return Status::Damaged();
     const PrefixEntry prefix = PrefixOf(word.text, reader.wordsRead() - 1);
+    // No word begins with the end entry's bytes: its block would stand
+    // twice, and the table could not be read back.
+    if (prefix.first == kPrefixEndByte && prefix.second == kPrefixEndByte) return Status::Damaged();
     if (entries.empty() || entries.back().first != prefix.first || entries.back().second != prefix.second) {
       entries.push_back(prefix);
     }

@@ -115,6 +115,15 @@ TEST_F(WordIndexTest, EmptyIndexHasOnlyTheEndEntry) {
   EXPECT_EQ(shown, std::vector<int>{100});
 }
 
+// A damaged index whose last word begins with the end entry's two bytes
+// (found by fuzzing): no table is written that could not be read back.
+TEST_F(WordIndexTest, AWordBeginningLikeTheEndEntryIsDamage) {
+  ASSERT_TRUE(WriteIndex("C:\\X", {{"haus", {0}}, {"\xFF\xFF" "x", {0}}}).ok());
+  DatabaseHeader header;
+  EXPECT_EQ(BuildPrefixTable(drive_.dos, PrefixTableFiles::Of("C:\\X"), 0, 0, {}, header).code(), StatusCode::kDamaged);
+  EXPECT_FALSE(drive_.Exists("X.$MX"));
+}
+
 TEST_F(WordIndexTest, DigitsFirstUmlautsAfterZ) {
   // u-umlaut 81h, a-umlaut 84h, o-umlaut 94h, sharp s E1h.
   const std::vector<Entry> sorted = {{"1990", {0}}, {"abc", {0}}, {"zoo", {0}},
