@@ -20,7 +20,7 @@ namespace {
 
 using platform::Cp437;
 
-constexpr std::array<OptionSpec, 2> kOptions = {{{"comment", true}, {"duplicates", false}}};
+constexpr std::array<OptionRule, 2> kOptions = {{{"comment", true}, {"duplicates", false}}};
 constexpr size_t kMaxComment = 42;  // the comment field of the menu
 constexpr size_t kMaxBaseName = 8;
 

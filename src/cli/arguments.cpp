@@ -7,12 +7,12 @@
 namespace bvx::cli {
 namespace {
 
-const OptionSpec kHelp{"help", false};
+const OptionRule kHelp{"help", false};
 
-const OptionSpec* Find(std::span<const OptionSpec> specs, std::string_view name) {
+const OptionRule* Find(std::span<const OptionRule> rules, std::string_view name) {
   if (name == kHelp.name) return &kHelp;
-  const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-  return found == specs.end() ? nullptr : &*found;
+  const auto found = std::find_if(rules.begin(), rules.end(), [&](const OptionRule& s) { return s.name == name; });
+  return found == rules.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ std::string ParsedArguments::Value(std::string_view name, std::string_view fallb
   return found == options.end() ? std::string(fallback) : found->second;
 }
 
-std::string ParseArguments(std::span<const std::string> arguments, std::span<const OptionSpec> specs,
+std::string ParseArguments(std::span<const std::string> arguments, std::span<const OptionRule> rules,
                            ParsedArguments& parsed) {
   using platform::Cp437;
   parsed = {};
@@ -40,13 +40,13 @@ std::string ParseArguments(std::span<const std::string> arguments, std::span<con
     const std::string_view text = std::string_view(argument).substr(argument[1] == '-' ? 2 : 1);
     const size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
-    const OptionSpec* spec = argument[1] == '-' ? Find(specs, name) : nullptr;
-    if (spec == nullptr) return Cp437("unbekannte Option ") + platform::Utf8ToCp437(argument);
+    const OptionRule* rule = argument[1] == '-' ? Find(rules, name) : nullptr;
+    if (rule == nullptr) return Cp437("unbekannte Option ") + platform::Utf8ToCp437(argument);
     std::string value;
     if (equals != std::string_view::npos) {
-      if (!spec->takesValue) return Cp437("Option --") + std::string(name) + Cp437(" hat keinen Wert");
+      if (!rule->takesValue) return Cp437("Option --") + std::string(name) + Cp437(" hat keinen Wert");
       value = std::string(text.substr(equals + 1));
-    } else if (spec->takesValue) {
+    } else if (rule->takesValue) {
       if (i + 1 == arguments.size()) return Cp437("Option --") + std::string(name) + Cp437(" braucht einen Wert");
       value = arguments[++i];
     }

@@ -11,7 +11,7 @@
 
 namespace bvx::cli {
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;  // without the dashes
   bool takesValue = false;
 };
@@ -25,11 +25,11 @@ struct ParsedArguments {
   std::string Value(std::string_view name, std::string_view fallback = {}) const;
 };
 
-// Splits `arguments` (UTF-8, as given) by `specs`; "--help" is always
+// Splits `arguments` (UTF-8, as given) by `rules`; "--help" is always
 // known. Returns "" on success, otherwise the refusal (code page 437): an
 // unknown option, a value missing or given to a flag. A later repetition
 // of an option overrides the earlier one.
-std::string ParseArguments(std::span<const std::string> arguments, std::span<const OptionSpec> specs,
+std::string ParseArguments(std::span<const std::string> arguments, std::span<const OptionRule> rules,
                            ParsedArguments& parsed);
 
 // The index of `value` among `choices` (an option's words, lower case),

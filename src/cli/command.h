@@ -17,7 +17,7 @@ struct Command {
   std::string_view synopsis;  // the arguments behind the name: "DATENBANK N [--raw]"
   std::string_view summary;   // one line for the overview
   std::string_view help;      // the rest of --help, UTF-8, ending in a line break
-  std::span<const OptionSpec> options;
+  std::span<const OptionRule> options;
   size_t minArguments = 0;  // positional
   size_t maxArguments = 0;  // kAnyNumber: no limit
   // The exit status; refusals have been reported.

@@ -17,7 +17,7 @@
 namespace bvx::cli {
 namespace {
 
-constexpr std::array<OptionSpec, 1> kOptions = {{{"overwrite", false}}};
+constexpr std::array<OptionRule, 1> kOptions = {{{"overwrite", false}}};
 
 class Export {
  public:

@@ -10,7 +10,7 @@
 namespace bvx::cli {
 namespace {
 
-constexpr std::array<OptionSpec, 1> kOptions = {{{"json", false}}};
+constexpr std::array<OptionRule, 1> kOptions = {{{"json", false}}};
 
 std::string Figures(const DatabaseFigures& f) {
   const auto number = [](uint64_t value) { return std::to_string(value); };

@@ -17,7 +17,7 @@
 namespace bvx::cli {
 namespace {
 
-constexpr std::array<OptionSpec, 1> kOptions = {{{"raw", false}}};
+constexpr std::array<OptionRule, 1> kOptions = {{{"raw", false}}};
 
 // Standard output as the sink of the source bytes.
 class OutputSink final : public SourceSink {

@@ -19,7 +19,7 @@ namespace {
 
 using platform::Cp437;
 
-constexpr std::array<OptionSpec, 3> kOptions = {{{"sort", true}, {"json", false}, {"count", false}}};
+constexpr std::array<OptionRule, 3> kOptions = {{{"sort", true}, {"json", false}, {"count", false}}};
 
 std::optional<WordListOrder> OrderOf(std::string_view name) {
   constexpr std::array<std::string_view, 3> kNames = {"alphabetisch", "aufsteigend", "absteigend"};

@@ -8,7 +8,7 @@
 namespace bvx::cli {
 namespace {
 
-constexpr std::array<OptionSpec, 3> kSpecs = {{{"json", false}, {"mode", true}, {"count", false}}};
+constexpr std::array<OptionRule, 3> kRules = {{{"json", false}, {"mode", true}, {"count", false}}};
 
 // Each argument list, the positional arguments and options it gives, or
 // the refusal.
@@ -35,7 +35,7 @@ TEST(Arguments, SplitsOptionsFromPositionalArguments) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
     ParsedArguments parsed;
-    const std::string refusal = ParseArguments(c.arguments, kSpecs, parsed);
+    const std::string refusal = ParseArguments(c.arguments, kRules, parsed);
     EXPECT_EQ(refusal, c.refusal);
     if (!c.refusal.empty()) continue;
     EXPECT_EQ(parsed.positional, c.positional);
