@@ -132,12 +132,15 @@ int HostFiles::Delete(std::string_view dosPath) {
   if (int r = drives_.ResolveParent(dosPath, where, last); r < 0) return r;
   std::string hostName;
   if (int r = listings_.LookUp(where.hostDir, last, hostName); r < 0) return r;
-  const std::string hostPath = JoinHostPath(where.hostDir, hostName);
+  return DeleteHost(where.hostDir, JoinHostPath(where.hostDir, hostName));
+}
+
+int HostFiles::DeleteHost(const std::string& hostDir, const std::string& hostPath) {
   struct stat st{};
   if (lstat(hostPath.c_str(), &st) != 0) return -DosErrorFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return -kAccessDenied;
   const int result = unlink(hostPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
-  listings_.Changed(where.hostDir);
+  listings_.Changed(hostDir);
   return result;
 }
 
@@ -224,12 +227,7 @@ int HostFiles::OpenExact(std::string_view dosPath, int mode) {
 
 int HostFiles::DeleteExact(std::string_view dosPath) {
   return WithExactName(dosPath, [&](const Location& where, const std::string& hostPath) {
-    struct stat st{};
-    if (lstat(hostPath.c_str(), &st) != 0) return -DosErrorFromErrno(errno);
-    if (S_ISDIR(st.st_mode)) return -kAccessDenied;
-    const int result = unlink(hostPath.c_str()) == 0 ? 0 : -DosErrorFromErrno(errno);
-    listings_.Changed(where.hostDir);
-    return result;
+    return DeleteHost(where.hostDir, hostPath);
   });
 }
 

@@ -108,6 +108,8 @@ class HostFiles final : public FileSystem {
   int WithExactName(std::string_view dosPath, const Step& step);
   // The host's rename, refusing an existing target unless `replace`.
   static int MoveHost(const std::string& sourcePath, const std::string& targetPath, bool replace);
+  // Deletes the host file (a directory refused) and notes the change of its directory.
+  int DeleteHost(const std::string& hostDir, const std::string& hostPath);
 
   ListingCache listings_;
   DriveMap drives_;
