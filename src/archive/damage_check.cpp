@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -37,6 +37,10 @@ constexpr uint32_t kOldRecordExtra = 9;
 // the one before it) to the ends of the prefix blocks.
 constexpr uint32_t kWholeWordIndex = 4096;
 constexpr uint32_t kStrideSamples = 256;
+// Order files of up to this many documents are tested whole for their
+// order; longer ones at the same stride of neighbouring pairs and the last
+// pair. Whether each holds every document once is tested whole.
+constexpr uint32_t kWholeOrderFiles = 4096;
 // A sampled file up to this length is still read through a full buffer (a
 // few reads in all); a longer one through a small buffer, since a read of
 // a few bytes costs about what one of a few kilobytes does, and the
@@ -53,8 +57,6 @@ class DamageCheck {
 
   DamageFinding Run() {
     if (Open(DbFile::kCatalog) && !CheckCatalog()) return finding_;
-    for (const DbFile order : {DbFile::kTitleOrder, DbFile::kNameOrder})
-      if (Open(order) && Open(DbFile::kCatalog) && !CheckOrderFile(order)) return finding_;
     if (Open(DbFile::kPrefixTable) && CheckPrefixTable() && Open(DbFile::kWordRecords)) CheckWordRecords();
     return finding_;
   }
@@ -79,22 +81,41 @@ class DamageCheck {
     return reader.Read(bytes.data(), bytes.size()) == bytes.size();
   }
 
+  // The catalog, then its order files: these are read first, so that the
+  // catalog is read once, keeping only the records their order test needs.
   bool CheckCatalog() {
     const uint32_t size = Length(DbFile::kCatalog);
     if (size % kCatalogRecordSize != 0 || size / kCatalogRecordSize > kMaxDocuments) return Damaged(DbFile::kCatalog);
     documents_ = size / kCatalogRecordSize;
+    std::array<OrderFile, 2> orders;
+    orders[0].file = DbFile::kTitleOrder;
+    orders[1].file = DbFile::kNameOrder;
+    for (OrderFile& order : orders)
+      if (Open(order.file)) ReadOrderFile(order);
+    KeepRecordsFor(orders);
+    if (!CheckRecords()) return false;
+    for (const OrderFile& order : orders)
+      if (Open(order.file) && !CheckOrder(order)) return Damaged(order.file);
+    return true;
+  }
+
+  // Every record: its fields, its stretch in the text store and its line
+  // index entries.
+  bool CheckRecords() {
     const bool haveText = Open(DbFile::kTextStore);
     const bool haveIndex = Open(DbFile::kLineIndex);
     if (haveIndex && Length(DbFile::kLineIndex) % kLineIndexEntrySize != 0) return Damaged(DbFile::kLineIndex);
     // Read through a buffer, not whole: a damaged line index may be of any size.
     FileReader index(dos_, haveIndex ? files_.Handle(DbFile::kLineIndex) : -1);
-    // Not cleared first: the read fills it whole (a catalog of thousands of
-    // documents is megabytes).
-    catalog_.reset(new uint8_t[size]);
-    FileReader whole(dos_, files_.Handle(DbFile::kCatalog));
-    if (size > 0 && whole.Read(catalog_.get(), size) != size) return Damaged(DbFile::kCatalog);
+    // Through a buffer: a catalog of thousands of documents is megabytes.
+    FileReader catalog(dos_, files_.Handle(DbFile::kCatalog));
+    size_t nextKept = 0;
     for (uint32_t d = 0; d < documents_; ++d) {
-      const CatalogRecord r = DecodeCatalogRecordWithoutTitle(&catalog_[size_t{d} * kCatalogRecordSize]);
+      const uint8_t* record = catalog.View(kCatalogRecordSize);
+      if (record == nullptr) return Damaged(DbFile::kCatalog);
+      if (nextKept < kept_.size() && kept_[nextKept] == d)
+        std::memcpy(&keptRecords_[nextKept++ * kCatalogRecordSize], record, kCatalogRecordSize);
+      const CatalogRecord r = DecodeCatalogRecordWithoutTitle(record);
       const uint64_t end = uint64_t{r.dataOffset} + r.stretchLength;
       if (r.headerLength < 0 || r.indexEntries < 0 ||
           r.firstLineOffset != uint64_t{r.dataOffset} + static_cast<uint16_t>(r.headerLength) ||
@@ -118,25 +139,65 @@ class DamageCheck {
     return true;
   }
 
-  bool CheckOrderFile(DbFile order) {
+  // An order file as read before the catalog: whether it holds every
+  // document once, and the positions whose order with the next one is
+  // tested.
+  struct OrderFile {
+    DbFile file = DbFile::kTitleOrder;
     std::vector<uint8_t> bytes;
-    if (Length(order) != 2 * documents_ || !ReadWhole(order, bytes)) return Damaged(order);
-    // Every document once, in the order of its key.
-    const bool titles = order == DbFile::kTitleOrder;
+    bool permutation = false;
+    std::vector<uint32_t> tested;
+    uint16_t At(uint32_t i) const { return GetLe16(&bytes[2 * size_t{i}]); }
+  };
+
+  void ReadOrderFile(OrderFile& order) {
+    if (Length(order.file) != 2 * documents_ || !ReadWhole(order.file, order.bytes)) return;
+    std::vector<bool> seen(documents_, false);
+    for (uint32_t i = 0; i < documents_; ++i) {
+      const uint16_t number = order.At(i);
+      if (number >= documents_ || seen[number]) return;
+      seen[number] = true;
+    }
+    order.permutation = true;
+    if (documents_ < 2) return;
+    if (documents_ <= kWholeOrderFiles) {
+      order.tested.resize(documents_ - 1);
+      std::iota(order.tested.begin(), order.tested.end(), 0);
+      return;
+    }
+    for (uint32_t k = 0; k < kStrideSamples; ++k) order.tested.push_back(static_cast<uint32_t>(uint64_t{documents_ - 1} * k / kStrideSamples));
+    order.tested.push_back(documents_ - 2);
+  }
+
+  // The documents of the tested pairs, ascending, and room for their records.
+  void KeepRecordsFor(const std::array<OrderFile, 2>& orders) {
+    for (const OrderFile& order : orders)
+      for (const uint32_t i : order.tested) {
+        kept_.push_back(order.At(i));
+        kept_.push_back(order.At(i + 1));
+      }
+    std::sort(kept_.begin(), kept_.end());
+    kept_.erase(std::unique(kept_.begin(), kept_.end()), kept_.end());
+    keptRecords_.resize(kept_.size() * kCatalogRecordSize);
+  }
+
+  const char* KeptRecord(uint16_t document) const {
+    const size_t at = static_cast<size_t>(std::lower_bound(kept_.begin(), kept_.end(), document) - kept_.begin());
+    return reinterpret_cast<const char*>(&keptRecords_[at * kCatalogRecordSize]);
+  }
+
+  // Every document once, in the order of its key.
+  bool CheckOrder(const OrderFile& order) const {
+    if (!order.permutation) return false;
+    const bool titles = order.file == DbFile::kTitleOrder;
     const size_t maxLength = titles ? kTitleKeyLength : kNameKeyLength;
     auto text = [this, titles](uint16_t document) {
-      const auto* field = reinterpret_cast<const char*>(&catalog_[size_t{document} * kCatalogRecordSize]);
+      const char* field = KeptRecord(document);
       return titles ? std::string_view(field + kTitleFieldOffset, kTitleFieldSize)
                     : std::string_view(field + kFileNameFieldOffset, kFileNameFieldSize);
     };
-    std::vector<bool> seen(documents_, false);
-    for (uint32_t i = 0; i < documents_; ++i) {
-      const uint16_t number = GetLe16(&bytes[2 * size_t{i}]);
-      if (number >= documents_ || seen[number]) return Damaged(order);
-      if (i > 0 && CompareSortKeys(text(GetLe16(&bytes[2 * size_t{i - 1}])), text(number), maxLength) > 0)
-        return Damaged(order);
-      seen[number] = true;
-    }
+    for (const uint32_t i : order.tested)
+      if (CompareSortKeys(text(order.At(i)), text(order.At(i + 1)), maxLength) > 0) return false;
     return true;
   }
 
@@ -309,7 +370,10 @@ class DamageCheck {
   const OpenDatabaseFiles& files_;
   DamageFinding finding_;
   uint32_t documents_ = 0;
-  std::unique_ptr<uint8_t[]> catalog_;  // its records, whose titles and names the order files are checked by
+  // The catalog records the order files' test reads, by ascending
+  // document number.
+  std::vector<uint16_t> kept_;
+  std::vector<uint8_t> keptRecords_;
   DatabaseHeader header_;
   std::vector<PrefixEntry> prefixes_;
   std::vector<uint8_t> list_;  // a reference list longer than the reader's buffer

@@ -13,17 +13,22 @@
 // would otherwise give wrong answers without a word (a word "not found",
 // blank rows, a document of a million lines).
 //
-// The word index is the one part that grows with the vocabulary rather
-// than with the documents, and reading all of it would cost a query on a
-// large database most of its time. Up to a few thousand words it is
-// checked whole; beyond that, by a sample: the first and last word of
-// every prefix block, a fixed number of words at an even stride, and the
-// last word, each with the word before it for the order test. The lengths
-// stay exact (eleven bytes a word, the reference file even), so a file
-// cut, emptied or swapped is still found, and a zeroed one fails at the
-// first word sampled (the reference file at the first list of two or more
-// numbers). What the sample cannot find is a single damaged record between
-// its samples; the companion's full check finds that.
+// Two tests would cost a query on a large database most of its time if
+// they read everything: the word index, which grows with the vocabulary,
+// and the order of the order files, which needs every title. Up to a few
+// thousand words (documents) they are made whole; beyond that, by a
+// sample. Of the word index: the first and last word of every prefix
+// block, a fixed number of words at an even stride, and the last word,
+// each with the word before it for the order test. Of an order file:
+// the same number of neighbouring pairs at an even stride and the last
+// pair, while whether it holds every document once is still tested
+// whole, so the catalog is read once, keeping only the sampled records.
+// The lengths stay exact (eleven bytes a word, the reference file even),
+// so a file cut, emptied or swapped is still found, and a zeroed one fails
+// at the first word sampled (the reference file at the first list of two
+// or more numbers). What the sample cannot find is a single damaged record
+// between its samples, or two documents out of order there; the
+// companion's full check finds that.
 #pragma once
 
 #include <array>

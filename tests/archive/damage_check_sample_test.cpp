@@ -1,6 +1,7 @@
-// The checks at open on a database whose word index is larger than what
-// they read whole: zeroed and swapped word files are still found by the
-// sample, and a sound index passes.
+// The checks at open on a database larger than what they read whole:
+// zeroed and swapped word files are still found by the sample of the word
+// index, order files by the sample of their pairs and the whole test of
+// their numbers; a sound database passes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "archive/damage_check.h"
+#include "archive/catalog_record.h"
 #include "archive/file_stream.h"
+#include "dos/byte_order.h"
 #include "support/sample_database.h"
 #include "support/temp_drive.h"
 
@@ -97,6 +100,95 @@ TEST_F(DamageSampleTest, ZeroedAndSwappedWordFilesAreFoundASoundIndexPasses) {
     EXPECT_TRUE(finding.damaged);
     EXPECT_EQ(Extension(finding.file), Extension(c.named));
   }
+}
+
+// A catalog of more documents than the order files are tested whole for,
+// and its two order files; the other files are left out, so only the
+// catalog's own fields and the order files are checked.
+class OrderSampleTest : public ::testing::Test {
+ public:
+  static constexpr uint32_t kDocuments = 5000;
+
+  void SetUp() override {
+    for (uint32_t d = 0; d < kDocuments; ++d) {
+      CatalogRecord r;
+      r.typeWord = 0x00C0;
+      r.fileName = "T" + std::to_string(100000 + d).substr(1) + ".TXT";
+      r.title = "Titel " + std::to_string(100000 + d).substr(1);
+      const CatalogBytes bytes = EncodeCatalogRecord(r);
+      catalog_.insert(catalog_.end(), bytes.begin(), bytes.end());
+    }
+    // Names and titles both ascend with the document number.
+    for (uint32_t d = 0; d < kDocuments; ++d) order_.push_back(static_cast<uint16_t>(d));
+  }
+  ~OrderSampleTest() override { CloseAll(); }
+
+  DamageFinding Check(const std::vector<uint16_t>& titleOrder, const std::vector<uint16_t>& nameOrder) {
+    CloseAll();
+    drive_.Put(Name(DbFile::kCatalog), catalog_);
+    drive_.Put(Name(DbFile::kTitleOrder), Bytes(titleOrder));
+    drive_.Put(Name(DbFile::kNameOrder), Bytes(nameOrder));
+    for (const DbFile f : {DbFile::kCatalog, DbFile::kTitleOrder, DbFile::kNameOrder}) {
+      const size_t i = static_cast<size_t>(f);
+      files_.handle[i] = drive_.dos.Open(DatabaseFileName(kBase, f), kOpenRead);
+      files_.length[i] = static_cast<uint32_t>(FileSizeOf(drive_.dos, files_.handle[i]));
+    }
+    return FindDamage(drive_.dos, files_);
+  }
+
+  static std::vector<uint8_t> Bytes(const std::vector<uint16_t>& order) {
+    std::vector<uint8_t> bytes(2 * order.size());
+    for (size_t i = 0; i < order.size(); ++i) PutLe16(&bytes[2 * i], order[i]);
+    return bytes;
+  }
+  void CloseAll() {
+    for (int& h : files_.handle) {
+      if (h >= 0) drive_.dos.Close(h);
+      h = -1;
+    }
+  }
+
+  test::TempDrive drive_{"order-sample"};
+  OpenDatabaseFiles files_;
+  std::vector<uint8_t> catalog_;
+  std::vector<uint16_t> order_;
+};
+
+TEST_F(OrderSampleTest, NumbersAreTestedWholeAndTheOrderAtTheEndsAndTheStride) {
+  EXPECT_FALSE(Check(order_, order_).damaged);
+
+  auto swapped = [this](uint32_t i) {
+    std::vector<uint16_t> order = order_;
+    std::swap(order[i], order[i + 1]);
+    return order;
+  };
+  std::vector<uint16_t> twice = order_;
+  twice[2345] = twice[2346];  // between sampled pairs: only the whole test of the numbers finds it
+  const struct {
+    const char* name;
+    std::vector<uint16_t> titles, names;
+    DbFile named;
+  } cases[] = {
+      {"a number twice in the title order", twice, order_, DbFile::kTitleOrder},
+      {"a number twice in the name order", order_, twice, DbFile::kNameOrder},
+      {"the first pair of titles out of order", swapped(0), order_, DbFile::kTitleOrder},
+      {"the last pair of names out of order", order_, swapped(kDocuments - 2), DbFile::kNameOrder},
+      {"a pair at the stride out of order", order_, swapped((kDocuments - 1) / 2), DbFile::kNameOrder},
+      {"the title order cut by one", std::vector<uint16_t>(order_.begin(), order_.end() - 1), order_,
+       DbFile::kTitleOrder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DamageFinding finding = Check(c.titles, c.names);
+    EXPECT_TRUE(finding.damaged);
+    EXPECT_EQ(Extension(finding.file), Extension(c.named));
+  }
+
+  // A damaged catalog record is named before the order files.
+  catalog_[size_t{4000} * kCatalogRecordSize + kFileNameFieldOffset] = 0;
+  const DamageFinding finding = Check(swapped(0), order_);
+  EXPECT_TRUE(finding.damaged);
+  EXPECT_EQ(Extension(finding.file), Extension(DbFile::kCatalog));
 }
 
 }  // namespace
