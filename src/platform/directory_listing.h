@@ -52,13 +52,13 @@ struct Listing {
   ino_t inode = 0;
   timespec modified{};
   bool trusted = false;  // by the trust rule; a watched listing is always current
+  int watch = -1;        // the watch reporting the directory's changes, -1 when none
+  bool stale = false;    // a change was reported that the listing does not hold
   // The directory as the scan found it, and whether a miss in it may be
   // recorded (large, on a file system that reports every change, its
   // change time clearly older than the scan).
   DirectoryStamp stamp;
   bool missesRecorded = false;
-  int watch = -1;        // the watch reporting the directory's changes, -1 when none
-  bool stale = false;    // a change was reported that the listing does not hold
   // Some entry's full name in DOS upper case is another entry's 8.3 name;
   // the one holding the name may not simply go from the listing then.
   bool foldClash = false;
