@@ -22,14 +22,6 @@ using namespace dos_error;
 namespace {
 
 constexpr size_t kMaxListings = 64;
-// A watch costs the host a walk over the directory's entries when it is
-// set and a pause when the program ends (from a fraction of a millisecond
-// to over ten, longer than a whole query from the command line): only a
-// directory whose scans cost more is watched, one whose entries fill 32 KB
-// (about a thousand names on ext4), and only from its second scan on or
-// when its listing cannot be trusted (changed in the last two seconds),
-// so a run that lists it once (a query) pays for the scan alone.
-constexpr off_t kDirectoryBytesWorthWatching = 32 * 1024;
 constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr uint32_t kEntryChanges = IN_ATTRIB | IN_MODIFY;  // what a directory search describes
 
@@ -37,6 +29,14 @@ bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::stri
 
 bool Older(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A change made after `scanStart` carries a time at least that one, less
+// the file system's granularity; a time clearly older leaves no room for
+// a change the scan could miss.
+bool ClearlyOlder(timespec time, const timespec& scanStart) {
+  time.tv_sec += 2;
+  return Older(time, scanStart);
 }
 
 // Local file systems: every change of theirs passes through this host's
@@ -54,6 +54,11 @@ bool ReportsEveryChange(decltype(statfs::f_type) type) {
     default:
       return false;
   }
+}
+
+bool ReportsEveryChange(const std::string& hostDir) {
+  struct statfs fs{};
+  return statfs(hostDir.c_str(), &fs) == 0 && ReportsEveryChange(fs.f_type);
 }
 
 // A host name in DOS upper case and code page 437; `exact` false when a
@@ -122,15 +127,15 @@ std::string JoinHostPath(const std::string& dir, std::string_view name) {
   return path;
 }
 
-ListingCache::ListingCache() : notify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+ListingCache::ListingCache(std::string missDirectory)
+    : notify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), misses_(std::move(missDirectory)) {}
 
 ListingCache::~ListingCache() {
   if (notify_ >= 0) close(notify_);
 }
 
 int ListingCache::Watch(const std::string& hostDir) {
-  struct statfs fs{};
-  if (notify_ < 0 || statfs(hostDir.c_str(), &fs) != 0 || !ReportsEveryChange(fs.f_type)) return -1;
+  if (notify_ < 0) return -1;
   const int watch =
       inotify_add_watch(notify_, hostDir.c_str(), kNameChanges | kEntryChanges | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
   if (watch >= 0) watched_[watch] = hostDir;
@@ -217,18 +222,19 @@ Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptU
   // watch comes first, so that changes made while the directory is read
   // are reported.
   ReadReports();
-  // A change made after this moment carries a time at least this one; a
-  // listing whose mtime is not clearly older could miss such a change.
   timespec scanStart{};
   clock_gettime(CLOCK_REALTIME_COARSE, &scanStart);
-  timespec margin = st.st_mtim;
-  margin.tv_sec += 2;
-  const bool trusted = Older(margin, scanStart);
-  // A listing that is not trusted answers no miss by itself: each would
-  // scan again, so such a directory is watched at once.
+  const bool trusted = ClearlyOlder(st.st_mtim, scanStart);
+  // A watch costs the host a walk over the directory's entries when it is
+  // set and a pause when the program ends (from a fraction of a
+  // millisecond to over ten, longer than a whole query from the command
+  // line): only a large directory is watched, and only from its second
+  // scan on or when its listing cannot be trusted (a listing that is not
+  // answers no miss by itself, each would scan again), so a run that lists
+  // it once (a query) pays for the scan alone.
+  const bool local = st.st_size >= kDirectoryBytesWorthWatching && ReportsEveryChange(hostDir);
   const bool scannedBefore = !scannedOnce_.insert(hostDir).second;
-  const int watch =
-      st.st_size >= kDirectoryBytesWorthWatching && (scannedBefore || !trusted) ? Watch(hostDir) : -1;
+  const int watch = local && (scannedBefore || !trusted) ? Watch(hostDir) : -1;
   DIR* dir = opendir(hostDir.c_str());
   if (dir == nullptr) {
     error = DosErrorFromErrno(errno);
@@ -240,6 +246,10 @@ Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptU
   listing->modified = st.st_mtim;
   listing->trusted = trusted;
   listing->watch = watch;
+  listing->stamp = StampOf(st);
+  // The modification time can be set back by any program, the change time
+  // by none.
+  listing->missesRecorded = local && misses_.Keeps() && ClearlyOlder(st.st_ctim, scanStart);
 
   std::vector<HostEntryName> all;
   errno = 0;
@@ -295,6 +305,7 @@ int ListingCache::LookUp(const std::string& hostDir, std::string_view component,
     return 0;
   }
   if (errno != ENOENT) return -DosErrorFromErrno(errno);
+  if (listings_.find(hostDir) == listings_.end() && RecordedMissing(hostDir, upper)) return -kFileNotFound;
   // A listing not yet trusted still answers a hit that the host confirms;
   // only a miss needs a fresh scan, and one scan made just now answers it.
   for (bool acceptUntrusted : {true, false}) {
@@ -308,9 +319,20 @@ int ListingCache::LookUp(const std::string& hostDir, std::string_view component,
       hostName = hit->second;
       return 0;
     }
+    // Only a scan made just now, which lacks the name, says how the
+    // directory looked without it.
+    if (scanned && hit == listing->byUpper.end() && listing->missesRecorded) misses_.Add(listing->stamp, upper);
     if (current || scanned) break;
   }
   return -kFileNotFound;
+}
+
+bool ListingCache::RecordedMissing(const std::string& hostDir, const std::string& upper) {
+  struct stat st{};
+  // Misses are recorded for large directories only: a small one is
+  // scanned without reading the record.
+  return stat(hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_size >= kDirectoryBytesWorthWatching &&
+         ReportsEveryChange(hostDir) && misses_.Knows(StampOf(st), upper);
 }
 
 std::string ListingCache::DosNameOf(const std::string& hostDir, const std::string& hostName) {

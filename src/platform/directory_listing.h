@@ -11,6 +11,12 @@
 // after the directory's modification time is not trusted for a miss, since
 // a change in that window could carry the same time (coarse file-system
 // clocks, FAT's 2 seconds).
+//
+// A name a look-up found missing from a large directory is also written to
+// a MissRecord, for the processes after this one, when the scan can be
+// trusted by the directory's change time (which, unlike the modification
+// time, no program can set back) and the directory lies on a file system
+// whose every change passes through this host.
 #pragma once
 
 #include <sys/types.h>
@@ -24,11 +30,17 @@
 #include <vector>
 
 #include "platform/dos_time.h"
+#include "platform/miss_record.h"
 
 namespace bvx::platform {
 
 // `dir` and `name` joined by one '/'.
 std::string JoinHostPath(const std::string& dir, std::string_view name);
+
+// A directory whose entries fill this many bytes (about a thousand names
+// on ext4) costs a scan worth sparing: it is watched, and its misses are
+// recorded for later processes.
+inline constexpr off_t kDirectoryBytesWorthWatching = 32 * 1024;
 
 struct Listing {
   struct Name {
@@ -42,6 +54,11 @@ struct Listing {
   bool trusted = false;  // by the trust rule; a watched listing is always current
   int watch = -1;        // the watch reporting the directory's changes, -1 when none
   bool stale = false;    // a change was reported that the listing does not hold
+  // The directory as the scan found it, and whether a miss in it may be
+  // recorded (large, on a file system that reports every change, its
+  // change time clearly older than the scan).
+  DirectoryStamp stamp;
+  bool missesRecorded = false;
   // Some entry's full name in DOS upper case is another entry's 8.3 name;
   // the one holding the name may not simply go from the listing then.
   bool foldClash = false;
@@ -71,8 +88,9 @@ struct Listing {
 class ListingCache {
  public:
   // Opens the host's change reports; without them every listing goes by
-  // the trust rule.
-  ListingCache();
+  // the trust rule. Misses are recorded in the host directory
+  // `missDirectory`; "" records and reads none.
+  explicit ListingCache(std::string missDirectory = "");
   ~ListingCache();
   ListingCache(const ListingCache&) = delete;
   ListingCache& operator=(const ListingCache&) = delete;
@@ -93,7 +111,8 @@ class ListingCache {
   // The host name that the DOS name `component` (no wildcards) names in
   // `hostDir`: the name as given in upper case when the host has it, else
   // an 8.3 name, alias or full name matched case-insensitively. 0, or -2
-  // when there is none; another negative DOS code when the directory
+  // when there is none (without a scan when a record says the unchanged
+  // directory lacks it); another negative DOS code when the directory
   // cannot be read.
   int LookUp(const std::string& hostDir, std::string_view component, std::string& hostName);
   // The DOS name the listing of `hostDir` gives the host entry `hostName`;
@@ -101,9 +120,11 @@ class ListingCache {
   std::string DosNameOf(const std::string& hostDir, const std::string& hostName);
 
  private:
-  // Watches `hostDir` when it lies on a file system whose changes the host
-  // reports; the watch, or -1.
+  // Watches `hostDir`; the watch, or -1.
   int Watch(const std::string& hostDir);
+  // True when a record says that `upper` is missing from `hostDir` as it
+  // is now.
+  bool RecordedMissing(const std::string& hostDir, const std::string& upper);
   // Takes the reports the host has queued, by whichever process the
   // changes were made, and writes them into the listings (or marks a
   // listing stale where that would not give what a new scan gives).
@@ -115,6 +136,7 @@ class ListingCache {
   std::unordered_map<int, std::string> watched_;  // watch -> directory
   std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
   std::unordered_set<std::string> scannedOnce_;  // directories scanned before, watched from the next scan
+  MissRecord misses_;
 };
 
 }  // namespace bvx::platform

@@ -15,8 +15,9 @@ namespace bvx::platform {
 
 using namespace dos_error;
 
-HostFiles::HostFiles(std::vector<Drive> drives, std::string hostCwd)
-    : drives_(std::move(drives), std::move(hostCwd), listings_), notice_(drives_.Notice()) {}
+HostFiles::HostFiles(std::vector<Drive> drives, std::string hostCwd, std::string missDirectory)
+    : listings_(std::move(missDirectory)), drives_(std::move(drives), std::move(hostCwd), listings_),
+      notice_(drives_.Notice()) {}
 
 std::unique_ptr<HostFiles> HostFiles::FromEnvironment() {
   std::string notice;
@@ -29,7 +30,9 @@ std::unique_ptr<HostFiles> HostFiles::FromEnvironment() {
       notice = "BELVOX: " + (error.empty() ? std::string("BVX_DRIVES nennt kein Laufwerk") : error) +
                "; es gilt C=/.";
   }
-  auto host = std::make_unique<HostFiles>(std::move(drives), HostCurrentDirectory());
+  auto host = std::make_unique<HostFiles>(
+      std::move(drives), HostCurrentDirectory(),
+      MissDirectoryFrom(GetEnv("BVX_CACHE"), GetEnv("XDG_CACHE_HOME"), HomeDirectory()));
   if (auto net = GetEnv("BVX_NET"); net && !net->empty()) host->Mount(kNetLockDirectory, *net);
   if (!notice.empty()) host->notice_ = host->notice_.empty() ? notice : notice + "\n" + host->notice_;
   return host;

@@ -31,14 +31,17 @@ inline constexpr std::string_view kNetLockDirectory = "SYS:\\BV_NET";
 class HostFiles final : public FileSystem {
  public:
   // `drives` may be empty (every access fails). `hostCwd` decides the
-  // current drive and directory (see DriveMap).
-  HostFiles(std::vector<Drive> drives, std::string hostCwd);
+  // current drive and directory (see DriveMap). Look-up misses in large
+  // directories are kept in the host directory `missDirectory` for later
+  // processes (see MissRecord); "" keeps none.
+  HostFiles(std::vector<Drive> drives, std::string hostCwd, std::string missDirectory = "");
   HostFiles(const HostFiles&) = delete;
   HostFiles& operator=(const HostFiles&) = delete;
 
   // Drives from BVX_DRIVES (default "C=/"), the host's current directory,
-  // and "SYS:\BV_NET" mounted on BVX_NET when that is set. A malformed
-  // BVX_DRIVES falls back to "C=/" and Notice() says so.
+  // "SYS:\BV_NET" mounted on BVX_NET when that is set, and the misses kept
+  // where BVX_CACHE says (see MissDirectoryFrom). A malformed BVX_DRIVES
+  // falls back to "C=/" and Notice() says so.
   static std::unique_ptr<HostFiles> FromEnvironment();
 
   // A text for the console (UTF-8) when the set-up needed a fallback; "" otherwise.

@@ -107,6 +107,7 @@ pid_t StartProgram(const std::string& root, const std::string& keys) {
   setenv("BVX_KEYS", keys.c_str(), 1);
   setenv("BVX_SCREEN", (keys + ".dump").c_str(), 1);
   setenv("BVX_DRIVES", ("C=" + root).c_str(), 1);
+  setenv("BVX_CACHE", "", 1);  // nothing written into the real home
   unsetenv("BVX_NET");
   unsetenv("BVX_TEMP");
   if (freopen((keys + ".out").c_str(), "w", stdout) == nullptr) _exit(127);

@@ -65,7 +65,18 @@ void WriteStandardPrt(const std::string& dir) {
 
 namespace {
 
+// The runs in one working directory share a cache directory of their own:
+// no run writes into the real home, and what one run records meets the
+// next one's look-ups.
+const std::string& CacheDirFor(const std::string& workDir) {
+  static std::map<std::string, std::string> dirs;
+  std::string& dir = dirs[workDir];
+  if (dir.empty()) dir = MakeTempDir("cache");
+  return dir;
+}
+
 StartedProgram Start(const std::string& binary, const ProgramOptions& options) {
+  const std::string& cacheDir = CacheDirFor(options.workDir);
   const std::string outPath = options.workDir + "/.stdout";
   const std::string errPath = options.workDir + "/.stderr";
   const std::string dumpPath = options.workDir + "/.screen";
@@ -83,6 +94,7 @@ StartedProgram Start(const std::string& binary, const ProgramOptions& options) {
     // Nothing of the caller's own set-up leaks in (a real printer, a real drive map).
     for (const char* name : {"BVX_DRIVES", "BVX_LPT1", "BVX_LPT2", "BVX_LPT3", "BVX_SCREEN_ATTRS"}) ::unsetenv(name);
     ::setenv("BVX_SCREEN", dumpPath.c_str(), 1);
+    ::setenv("BVX_CACHE", cacheDir.c_str(), 1);
     if (options.keys) ::setenv("BVX_KEYS", keyPath.c_str(), 1);
     if (options.attributes) ::setenv("BVX_SCREEN_ATTRS", "1", 1);
     for (const auto& [name, value] : options.environment) {

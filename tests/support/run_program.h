@@ -24,7 +24,8 @@ struct ProgramOptions {
   std::string executable;                       // started instead of the built program when set
   std::vector<std::string> arguments;
   std::optional<std::string> keys;              // key script; nullopt: no BVX_KEYS
-  std::map<std::string, std::optional<std::string>> environment;  // nullopt unsets
+  // nullopt unsets. BVX_CACHE is a directory shared by the runs in `workDir` unless set here.
+  std::map<std::string, std::optional<std::string>> environment;
   bool attributes = false;                      // BVX_SCREEN_ATTRS=1
 };
 

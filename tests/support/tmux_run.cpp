@@ -28,7 +28,7 @@ TmuxRun::TmuxRun(int columns, int rows, const std::string& dir, const std::strin
   static int counter = 0;
   session_ = "bvx_tmux_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
   const std::string start = Tmux() + " new-session -d -s " + session_ + " -x " + std::to_string(columns) + " -y " +
-                            std::to_string(rows) + " -c '" + dir + "' 'env BVX_DRIVES=C=" + dir +
+                            std::to_string(rows) + " -c '" + dir + "' 'env BVX_CACHE= BVX_DRIVES=C=" + dir +
                             " ASAN_OPTIONS=detect_leaks=0 " + program + "; echo BVX-ENDED; sleep 5'";
   started_ = std::system(start.c_str()) == 0;
 }
