@@ -13,7 +13,10 @@ For every corpus, in interleaved pairs (the order within a pair alternates):
             command line (the word, its hit list, the end) against the sqlite3
             command line; once in a directory that holds only the database
             ('word'), once in the directory it was built in, beside all its
-            texts (+texts).
+            texts (+texts), and there again with the directory changed just
+            before each BELVOX run (+changed: the first query after adding a
+            text, which looks for the notice file by reading the directory;
+            later ones find that miss recorded in BVX_CACHE).
 Each step prints both medians, the ratio BELVOX / FTS5 and the peak resident
 memory of both processes (one more run of each under /usr/bin/time). Wall-clock figures: run it on a quiet machine and
 repeat it; it reports, it never fails on a figure.
@@ -182,12 +185,14 @@ class Belvox:
         self.program = program
         self.scratch = scratch
         scratch.mkdir(parents=True, exist_ok=True)
+        shutil.rmtree(scratch / "cache", ignore_errors=True)  # what earlier runs recorded
 
     def env(self, directory: Path, keys: str, screen: Path):
         keyfile = self.scratch / "keys"
         keyfile.write_text(keys, encoding="utf-8")
         env = {k: v for k, v in os.environ.items() if not k.startswith("BVX_")}
-        env.update(BVX_KEYS=str(keyfile), BVX_SCREEN=str(screen), BVX_DRIVES=f"C={directory}")
+        env.update(BVX_KEYS=str(keyfile), BVX_SCREEN=str(screen), BVX_DRIVES=f"C={directory}",
+                   BVX_CACHE=str(self.scratch / "cache"))
         return env
 
     def add(self, launch, directory: Path, keys: str, documents: int):
@@ -244,6 +249,19 @@ def prepare_run_dir(path: Path, texts, prt: Path) -> Path:
     shutil.copy(prt, path / "STANDARD.PRT")
     link_texts(texts, path)
     return path
+
+
+def settle(directory: Path):
+    """Waits until the directory's last change is more than two seconds old."""
+    while time.time() - directory.stat().st_ctime <= 2.1:
+        time.sleep(0.1)
+
+
+def touch_directory(directory: Path):
+    """Changes the directory (a file made and removed), as adding a text does."""
+    mark = directory / "bench-mark"
+    mark.touch()
+    mark.unlink()
 
 
 def copy_database(source: Path, target: Path):
@@ -317,9 +335,21 @@ def measure(name, corpus: Path, root: Path, belvox: Belvox, prt: Path, count: in
     query_dir = fresh_dir(work / "query")
     shutil.copy(prt, query_dir / "STANDARD.PRT")
     copy_database(new_dir, query_dir)
-    for step, directory in ((f"'{word}'", query_dir), ("+texts", new_dir)):
-        compare(name, len(texts), megabytes, step, query_count, lambda launch: belvox.query(launch, directory, word),
-                lambda launch: fts5_query(launch, sqlite_new, word), unit="ms")
+    compare(name, len(texts), megabytes, f"'{word}'", query_count, lambda launch: belvox.query(launch, query_dir, word),
+            lambda launch: fts5_query(launch, sqlite_new, word), unit="ms")
+    # Beside the texts, a query that misses the notice file scans the
+    # directory unless an earlier query recorded the miss, which it does
+    # only for a directory unchanged for two seconds.
+    settle(new_dir)
+    compare(name, len(texts), megabytes, "+texts", query_count, lambda launch: belvox.query(launch, new_dir, word),
+            lambda launch: fts5_query(launch, sqlite_new, word), unit="ms")
+
+    def belvox_after_change(launch):
+        touch_directory(new_dir)
+        return belvox.query(launch, new_dir, word)
+
+    compare(name, len(texts), megabytes, "+changed", query_count, belvox_after_change,
+            lambda launch: fts5_query(launch, sqlite_new, word), unit="ms")
     shutil.rmtree(work)
 
 
