@@ -12,16 +12,26 @@ int64_t FileSizeOf(Dos& dos, int handle) { return dos.Seek(handle, 0, kSeekEnd);
 FileWriter::FileWriter(Dos& dos, int handle, uint32_t position, size_t bufferSize)
     : dos_(dos), handle_(handle), position_(position), capacity_(std::max<size_t>(bufferSize, 1)), buffer_(capacity_) {}
 
+size_t FileWriter::FlushPoint() const {
+  // A buffer that ends on a page boundary of the file: the host keeps the
+  // pages of a file written in such pieces in large blocks, which later
+  // reads copy at a fraction of the cost of pages written across
+  // boundaries.
+  if (capacity_ < kHostPageSize) return capacity_;
+  return capacity_ - (position_ + capacity_) % kHostPageSize;
+}
+
 void FileWriter::Write(const void* data, size_t n) {
   if (!status_.ok()) return;
   const auto* p = static_cast<const uint8_t*>(data);
   while (n > 0) {
-    const size_t take = std::min(capacity_ - used_, n);
+    const size_t full = FlushPoint();
+    const size_t take = std::min(full - used_, n);
     std::memcpy(buffer_.data() + used_, p, take);
     used_ += take;
     p += take;
     n -= take;
-    if (used_ == capacity_ && !Flush().ok()) return;
+    if (used_ == full && !Flush().ok()) return;
   }
 }
 

@@ -15,7 +15,7 @@ namespace bvx {
 
 class Dos;
 
-inline constexpr size_t kStreamBufferSize = 32000;
+inline constexpr size_t kStreamBufferSize = 32768;
 
 // Size of the open file, or -1; the file position is left at its end.
 int64_t FileSizeOf(Dos& dos, int handle);
@@ -41,6 +41,10 @@ class FileWriter {
   const Status& status() const { return status_; }
 
  private:
+  static constexpr size_t kHostPageSize = 4096;
+  // How full the buffer gets before it is written.
+  size_t FlushPoint() const;
+
   Dos& dos_;
   int handle_;
   uint32_t position_;  // file position of buffer_[0]

@@ -42,6 +42,28 @@ TEST_F(FileStreamTest, WriterStoresLittleEndianFieldsFromItsPositionThroughASmal
   EXPECT_EQ(drive.Bytes("F.DAT"), (Bytes{'A', 'B', 'x', 'y', 2, 1, 6, 5, 4, 3, 'K', 'L', 'M', 'N', 'z', 'P'}));
 }
 
+// A writer of a page or more ends its writes on the file's page
+// boundaries, whatever it starts at: every byte still lands once, in place.
+TEST_F(FileStreamTest, WriterStoresEveryByteWhereverItsBufferIsCut) {
+  const Bytes data = Pattern(100000);
+  for (const uint32_t start : {0u, 1u, 4095u, 4096u, 5000u}) {
+    for (const size_t buffer : {size_t{4096}, size_t{31900}, kStreamBufferSize}) {
+      SCOPED_TRACE("start " + std::to_string(start) + ", buffer " + std::to_string(buffer));
+      drive.Put("F.DAT", Bytes(start, 'A'));
+      const int handle = Open("F.DAT");
+      FileWriter writer(drive.dos, handle, start, buffer);
+      for (size_t at = 0; at < 30000; at += 7) writer.Write(&data[at], 7);
+      writer.Write(&data[30002], data.size() - 30002);
+      EXPECT_EQ(writer.position(), start + data.size());
+      EXPECT_TRUE(writer.Flush().ok());
+      drive.dos.Close(handle);
+      Bytes expected(start, 'A');
+      expected.insert(expected.end(), data.begin(), data.end());
+      EXPECT_EQ(drive.Bytes("F.DAT"), expected);
+    }
+  }
+}
+
 // Compaction in place reads ahead of where it writes through one handle:
 // each side keeps its own position.
 TEST_F(FileStreamTest, ReaderAndWriterShareAHandle) {
