@@ -240,6 +240,7 @@ Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptU
     error = DosErrorFromErrno(errno);
     return nullptr;
   }
+  ++scans_;
   auto listing = std::make_unique<Listing>();
   listing->device = st.st_dev;
   listing->inode = st.st_ino;
@@ -305,7 +306,9 @@ int ListingCache::LookUp(const std::string& hostDir, std::string_view component,
     return 0;
   }
   if (errno != ENOENT) return -DosErrorFromErrno(errno);
-  if (listings_.find(hostDir) == listings_.end() && RecordedMissing(hostDir, upper)) return -kFileNotFound;
+  if (listings_.find(hostDir) == listings_.end() &&
+      (RecordedMissing(hostDir, upper) || FirstScanMisses(hostDir, upper)))
+    return -kFileNotFound;
   // A listing not yet trusted still answers a hit that the host confirms;
   // only a miss needs a fresh scan, and one scan made just now answers it.
   for (bool acceptUntrusted : {true, false}) {
@@ -325,6 +328,41 @@ int ListingCache::LookUp(const std::string& hostDir, std::string_view component,
     if (current || scanned) break;
   }
   return -kFileNotFound;
+}
+
+bool ListingCache::FirstScanMisses(const std::string& hostDir, const std::string& upper) {
+  // Every DOS name a listing gives is an entry's name in DOS upper case or
+  // an alias, which holds a '~': for any other name, an entry whose name
+  // upper-cases to something else cannot be it, and no listing (aliases,
+  // maps, thousands of strings) needs to be built to tell a miss.
+  if (upper.find('~') != std::string::npos || scannedOnce_.count(hostDir) != 0) return false;
+  struct stat st{};
+  if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  timespec scanStart{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &scanStart);
+  DIR* dir = opendir(hostDir.c_str());
+  if (dir == nullptr) return false;
+  ++scans_;
+  bool couldBe = false;
+  errno = 0;
+  while (dirent* e = readdir(dir)) {
+    const std::string_view name(e->d_name);
+    if (name.size() != upper.size() && std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+      continue;  // an ASCII name keeps its length in DOS upper case
+    bool exact = false;
+    if (name != "." && name != ".." && UpperOf(name, exact) == upper) {
+      couldBe = true;
+      break;
+    }
+  }
+  const bool readWhole = errno == 0;
+  closedir(dir);
+  if (couldBe || !readWhole) return false;
+  scannedOnce_.insert(hostDir);
+  if (st.st_size >= kDirectoryBytesWorthWatching && misses_.Keeps() && ClearlyOlder(st.st_ctim, scanStart) &&
+      ReportsEveryChange(hostDir))
+    misses_.Add(StampOf(st), upper);
+  return true;
 }
 
 bool ListingCache::RecordedMissing(const std::string& hostDir, const std::string& upper) {

@@ -119,12 +119,21 @@ class ListingCache {
   // "" when the directory cannot be listed or has no such entry.
   std::string DosNameOf(const std::string& hostDir, const std::string& hostName);
 
+  // How many times this cache has read a directory's names.
+  size_t scans() const { return scans_; }
+
  private:
   // Watches `hostDir`; the watch, or -1.
   int Watch(const std::string& hostDir);
   // True when a record says that `upper` is missing from `hostDir` as it
   // is now.
   bool RecordedMissing(const std::string& hostDir, const std::string& upper);
+  // The first look-up of a name in `hostDir`, usually its only one: true
+  // when a read of its names finds none that could be `upper`, which it
+  // then records; false (and the look-up goes on through the listing) when
+  // one could be, `upper` could be an alias, the directory was read
+  // before or cannot be read now.
+  bool FirstScanMisses(const std::string& hostDir, const std::string& upper);
   // Takes the reports the host has queued, by whichever process the
   // changes were made, and writes them into the listings (or marks a
   // listing stale where that would not give what a new scan gives).
@@ -137,6 +146,7 @@ class ListingCache {
   std::unordered_map<std::string, std::unique_ptr<Listing>> listings_;
   std::unordered_set<std::string> scannedOnce_;  // directories scanned before, watched from the next scan
   MissRecord misses_;
+  size_t scans_ = 0;
 };
 
 }  // namespace bvx::platform

@@ -31,14 +31,8 @@ struct stat StatOf(const std::string& path) {
   return st;
 }
 
-// Whether `cache` had scanned `dir` already: a listing it holds is handed
-// out again without a scan.
-bool HoldsListing(ListingCache& cache, const std::string& dir) {
-  int error = 0;
-  bool scanned = false;
-  cache.List(dir, error, true, &scanned);
-  return !scanned;
-}
+// Whether `cache` read a directory's names.
+bool Scanned(const ListingCache& cache) { return cache.scans() != 0; }
 
 class RecordedMisses : public ::testing::Test {
  protected:
@@ -95,14 +89,14 @@ TEST_F(RecordedMisses, AMissRecordedInOneProcessIsAnsweredInTheNextWithoutAScan)
   std::string host;
   ListingCache second(cache_);
   EXPECT_EQ(second.LookUp(dir, "notiz.$vs", host), -kFileNotFound);
-  EXPECT_FALSE(HoldsListing(second, dir));
+  EXPECT_FALSE(Scanned(second));
   // The record names that miss only.
   ListingCache third(cache_);
   EXPECT_EQ(third.LookUp(dir, "BRIEF.TXT", host), 0);
   EXPECT_EQ(host, "Brief.txt");
   ListingCache fourth(cache_);
   EXPECT_EQ(fourth.LookUp(dir, "ANDERS.TXT", host), -kFileNotFound);
-  EXPECT_TRUE(HoldsListing(fourth, dir));
+  EXPECT_TRUE(Scanned(fourth));
 
   // A damaged record file counts as none.
   const std::string file = cache_ + "/" + std::string(kMissFileName);
@@ -112,7 +106,7 @@ TEST_F(RecordedMisses, AMissRecordedInOneProcessIsAnsweredInTheNextWithoutAScan)
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
   ListingCache fifth(cache_);
   EXPECT_EQ(fifth.LookUp(dir, "NOTIZ.$VS", host), -kFileNotFound);
-  EXPECT_TRUE(HoldsListing(fifth, dir));
+  EXPECT_TRUE(Scanned(fifth));
 }
 
 TEST_F(RecordedMisses, AChangeOfTheDirectoryMakesTheNextLookUpScan) {
@@ -152,14 +146,14 @@ TEST_F(RecordedMisses, AChangeOfTheDirectoryMakesTheNextLookUpScan) {
     EXPECT_EQ(first.LookUp(dir, "NOTIZ.$VS", host), -kFileNotFound);
     ListingCache second(cache_);
     EXPECT_EQ(second.LookUp(dir, "NOTIZ.$VS", host), -kFileNotFound);
-    ASSERT_FALSE(HoldsListing(second, dir)) << "the miss was not recorded";
+    ASSERT_FALSE(Scanned(second)) << "the miss was not recorded";
 
     cases[i].change(dir);
     ListingCache third(cache_);
     host.clear();
     EXPECT_EQ(third.LookUp(dir, "NOTIZ.$VS", host), cases[i].found ? 0 : -kFileNotFound);
     EXPECT_EQ(host, cases[i].found ? cases[i].found : "");
-    EXPECT_TRUE(HoldsListing(third, dir));
+    EXPECT_TRUE(Scanned(third));
   }
 }
 
@@ -189,7 +183,7 @@ TEST_F(RecordedMisses, OnlyAnOldLargeDirectoryIsRecorded) {
     EXPECT_FALSE(fs::exists(later));
     ListingCache second(later);
     EXPECT_EQ(second.LookUp(c.dir, "NOTIZ.$VS", host), -kFileNotFound);
-    EXPECT_TRUE(HoldsListing(second, c.dir));
+    EXPECT_TRUE(Scanned(second));
   }
 }
 

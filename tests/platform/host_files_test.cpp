@@ -87,6 +87,30 @@ TEST_F(HostFilesTest, OpensNamesCaseInsensitivelyComponentByComponent) {
   EXPECT_EQ(ReadAll(host, "Q:\\BRIEF.TXT"), "error 3");                    // no such drive
 }
 
+// The first look-up in a directory tells a miss from its names alone,
+// without a listing: whatever a listing would give the name still opens.
+TEST_F(HostFilesTest, AFirstLookUpFindsEveryNameAListingGives) {
+  Touch("Brief.txt", "brief");
+  Touch("\xC3\xA4rger.txt", "umlaut");  // UTF-8 on the host, one byte longer than in code page 437
+  Touch(".profil", "verborgen");
+  Touch("Ein langer Name.text", "lang");
+  const struct {
+    const char* path;
+    const char* read;
+  } cases[] = {
+      {"C:\\BRIEF.TXT", "brief"},
+      {"C:\\\x8E" "RGER.TXT", "umlaut"},
+      {"C:\\.PROFIL", "verborgen"},
+      {"C:\\FEHLT.TXT", "error 2"},
+      {"C:\\\x8E" "PFEL.TXT", "error 2"},
+      {"C:\\EIN LANGER NAME.TEXT", "lang"},  // the full name of an entry with an alias
+  };
+  for (const auto& c : cases) {
+    HostFiles host({{'C', root_}}, root_);
+    EXPECT_EQ(ReadAll(host, c.path), c.read) << c.path;
+  }
+}
+
 TEST_F(HostFilesTest, CreateOfAnExistingNameInOtherCaseIsThatFile) {
   Touch("notes.txt", "old content");
   HostFiles& host = Host();
