@@ -18,6 +18,7 @@
 #include "archive/sort_key.h"
 #include "archive/word_record.h"
 #include "dos/byte_order.h"
+#include "dos/dos.h"
 #include "platform/cp437.h"
 
 namespace bvx {
@@ -381,9 +382,38 @@ class DamageCheck {
   size_t previousLength_ = 0;
 };
 
+// What the check's result depends on: this version of the check, and for
+// each file whether it is open, its stamp and its trusted length; "" when
+// the host cannot vouch for the stamp of an open file.
+std::string CheckKey(Dos& dos, const OpenDatabaseFiles& files) {
+  std::string key = "damage check 1";
+  for (size_t f = 0; f < files.handle.size(); ++f) {
+    if (files.handle[f] < 0) {
+      key += '\0';
+      continue;
+    }
+    const std::string stamp = dos.SettledStamp(files.handle[f]);
+    if (stamp.empty()) return "";
+    uint8_t length[4];
+    PutLe32(length, files.length[f]);
+    key += '\1';
+    key += stamp;
+    key.append(reinterpret_cast<const char*>(length), sizeof length);
+  }
+  return key;
+}
+
 }  // namespace
 
-DamageFinding FindDamage(Dos& dos, const OpenDatabaseFiles& files) { return DamageCheck(dos, files).Run(); }
+DamageFinding FindDamage(Dos& dos, const OpenDatabaseFiles& files) {
+  // Files that passed as they are now pass again: their stamps change with
+  // any change of them, by this program or another.
+  const std::string key = CheckKey(dos, files);
+  if (!key.empty() && dos.PassedBefore(key)) return {};
+  const DamageFinding finding = DamageCheck(dos, files).Run();
+  if (!finding.damaged && !key.empty()) dos.RecordPassed(key);
+  return finding;
+}
 
 std::string DamagedFileText(std::string_view base, DbFile file) {
   const size_t cut = base.find_last_of(":\\/");

@@ -65,6 +65,9 @@ struct DamageFinding {
 // checks of the word index: its files are in the predecessor's format,
 // which the guard refuses, unless its byte 0 cannot be one (a zeroed table),
 // which is damage. A read error counts as damage of the file read.
+// Files the host can vouch for (see Dos::SettledStamp) that passed as
+// they are now, with the same trusted lengths, pass again without being
+// read; what passes is recorded so (Dos::RecordPassed).
 DamageFinding FindDamage(Dos& dos, const OpenDatabaseFiles& files);
 
 // The refusal of a damaged database, UTF-8 (platform::Cp437 gives the

@@ -79,6 +79,9 @@ int32_t Dos::Write(int handle, const void* buffer, uint32_t count) {
   if (count == 0) return Check(files_.Truncate(handle));
   return Check(files_.Write(handle, buffer, count));
 }
+std::string Dos::SettledStamp(int handle) { return files_.SettledStamp(handle); }
+bool Dos::PassedBefore(std::string_view key) { return files_.PassedBefore(key); }
+void Dos::RecordPassed(std::string_view key) { files_.RecordPassed(key); }
 int Dos::Sync(int handle) { return Check(files_.Sync(handle)); }
 int Dos::SyncDirectory(std::string_view path) { return Check(files_.SyncDirectory(path)); }
 int32_t Dos::Seek(int handle, int32_t offset, int origin) { return Check(files_.Seek(handle, offset, origin)); }

@@ -116,6 +116,13 @@ class Dos {
   // question to the host (the file position stays): 0, or -1.
   int GetFileInfo(int handle, int32_t& stamp, uint32_t& size);
   int SetFileTime(int handle, uint16_t time, uint16_t date);  // 0 or -1
+  // A stamp of the open file that any later change of it makes different,
+  // or "" when the host cannot vouch for one (see FileSystem).
+  std::string SettledStamp(int handle);
+  // Whether a check recorded `key` (made of such stamps) as passed, in
+  // this run or an earlier one; RecordPassed records it.
+  bool PassedBefore(std::string_view key);
+  void RecordPassed(std::string_view key);
 
   // 0 and the entry in `block`, or -1 (no entry: kDosNoMoreFiles or
   // kDosFileNotFound; a drive that is not there: kDosNotReady).

@@ -1,10 +1,8 @@
 #include "platform/directory_listing.h"
 
 #include <dirent.h>
-#include <linux/magic.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "platform/alias_assignment.h"
 #include "platform/dos_codes.h"
 #include "platform/dos_names.h"
+#include "platform/host_changes.h"
 #include "platform/host_errors.h"
 
 namespace bvx::platform {
@@ -27,39 +26,6 @@ constexpr uint32_t kEntryChanges = IN_ATTRIB | IN_MODIFY;  // what a directory s
 
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-bool Older(const timespec& a, const timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-// A change made after `scanStart` carries a time at least that one, less
-// the file system's granularity; a time clearly older leaves no room for
-// a change the scan could miss.
-bool ClearlyOlder(timespec time, const timespec& scanStart) {
-  time.tv_sec += 2;
-  return Older(time, scanStart);
-}
-
-// Local file systems: every change of theirs passes through this host's
-// kernel, which reports it. A network file system changed by another host
-// reports nothing.
-bool ReportsEveryChange(decltype(statfs::f_type) type) {
-  switch (type) {
-    case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4 alike
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool ReportsEveryChange(const std::string& hostDir) {
-  struct statfs fs{};
-  return statfs(hostDir.c_str(), &fs) == 0 && ReportsEveryChange(fs.f_type);
-}
 
 // A host name in DOS upper case and code page 437; `exact` false when a
 // character had no form there. Names in plain ASCII, nearly all of them,

@@ -127,6 +127,23 @@ class FileSystem {
   virtual int64_t FreeSpace(std::string_view dosPath) = 0;
   // True when the last failed call refused a path longer than a DOS path may be.
   virtual bool PathTooLong() const = 0;
+
+  // --- what the host remembers across runs ---
+  // A stamp of the open file that any later change of it, by any program,
+  // makes different; "" when the host cannot vouch for one (a file system
+  // that does not report every change, a change in the last two seconds).
+  // None by default.
+  virtual std::string SettledStamp(int handle) {
+    (void)handle;
+    return {};
+  }
+  // Whether RecordPassed recorded `key` (made of such stamps), in this run
+  // or an earlier one. Nothing is kept by default.
+  virtual bool PassedBefore(std::string_view key) {
+    (void)key;
+    return false;
+  }
+  virtual void RecordPassed(std::string_view key) { (void)key; }
 };
 
 }  // namespace bvx::platform

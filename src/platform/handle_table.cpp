@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 
 #include "platform/dos_codes.h"
+#include "platform/cache_file.h"
 #include "platform/file_system.h"
+#include "platform/host_changes.h"
 #include "platform/host_errors.h"
 
 namespace bvx::platform {
@@ -161,6 +164,24 @@ int32_t HandleTable::Seek(int handle, int32_t offset, int origin) {
   if (target < 0 || target > INT32_MAX) return -kInvalidFunction;
   if (lseek(file->fd, target, SEEK_SET) < 0) return -DosErrorFromErrno(errno);
   return static_cast<int32_t>(target);
+}
+
+std::string HandleTable::SettledStamp(int handle) {
+  const OpenFile* file = Find(handle);
+  struct stat st{};
+  if (!file || fstat(file->fd, &st) != 0 || !ReportsEveryChangeOf(file->fd)) return {};
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  if (!ClearlyOlder(st.st_ctim, now)) return {};
+  std::string stamp;
+  PutCacheField(stamp, static_cast<uint64_t>(st.st_dev), 8);
+  PutCacheField(stamp, static_cast<uint64_t>(st.st_ino), 8);
+  PutCacheField(stamp, static_cast<uint64_t>(st.st_size), 8);
+  PutCacheField(stamp, static_cast<uint64_t>(st.st_mtim.tv_sec), 8);
+  PutCacheField(stamp, static_cast<uint64_t>(st.st_mtim.tv_nsec), 4);
+  PutCacheField(stamp, static_cast<uint64_t>(st.st_ctim.tv_sec), 8);
+  PutCacheField(stamp, static_cast<uint64_t>(st.st_ctim.tv_nsec), 4);
+  return stamp;
 }
 
 int HandleTable::GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) {

@@ -46,6 +46,11 @@ class HandleTable {
   int GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size);
   // Also applied again at Close, so writes after it do not change the time.
   int SetFileTime(int handle, DosDateTime stamp);
+  // Device, inode, size, modification and change time of the open file
+  // (48 bytes), which any later change of it makes different; "" when its
+  // file system does not report every change, its change time is not
+  // clearly past (a change to come could share it) or it cannot be asked.
+  std::string SettledStamp(int handle);
 
  private:
   struct OpenFile {

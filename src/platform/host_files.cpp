@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/cache_file.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"
 
@@ -15,9 +16,9 @@ namespace bvx::platform {
 
 using namespace dos_error;
 
-HostFiles::HostFiles(std::vector<Drive> drives, std::string hostCwd, std::string missDirectory)
-    : listings_(std::move(missDirectory)), drives_(std::move(drives), std::move(hostCwd), listings_),
-      notice_(drives_.Notice()) {}
+HostFiles::HostFiles(std::vector<Drive> drives, std::string hostCwd, std::string cacheDirectory)
+    : listings_(cacheDirectory), drives_(std::move(drives), std::move(hostCwd), listings_),
+      checks_(std::move(cacheDirectory)), notice_(drives_.Notice()) {}
 
 std::unique_ptr<HostFiles> HostFiles::FromEnvironment() {
   std::string notice;
@@ -32,7 +33,7 @@ std::unique_ptr<HostFiles> HostFiles::FromEnvironment() {
   }
   auto host = std::make_unique<HostFiles>(
       std::move(drives), HostCurrentDirectory(),
-      MissDirectoryFrom(GetEnv("BVX_CACHE"), GetEnv("XDG_CACHE_HOME"), HomeDirectory()));
+      CacheDirectoryFrom(GetEnv("BVX_CACHE"), GetEnv("XDG_CACHE_HOME"), HomeDirectory()));
   if (auto net = GetEnv("BVX_NET"); net && !net->empty()) host->Mount(kNetLockDirectory, *net);
   if (!notice.empty()) host->notice_ = host->notice_.empty() ? notice : notice + "\n" + host->notice_;
   return host;

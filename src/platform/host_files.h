@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/check_record.h"
 #include "platform/directory_listing.h"
 #include "platform/directory_search.h"
 #include "platform/dos_codes.h"
@@ -32,15 +33,16 @@ class HostFiles final : public FileSystem {
  public:
   // `drives` may be empty (every access fails). `hostCwd` decides the
   // current drive and directory (see DriveMap). Look-up misses in large
-  // directories are kept in the host directory `missDirectory` for later
-  // processes (see MissRecord); "" keeps none.
-  HostFiles(std::vector<Drive> drives, std::string hostCwd, std::string missDirectory = "");
+  // directories and the file sets that passed a check are kept in the host
+  // directory `cacheDirectory` for later processes (see MissRecord and
+  // CheckRecord); "" keeps none.
+  HostFiles(std::vector<Drive> drives, std::string hostCwd, std::string cacheDirectory = "");
   HostFiles(const HostFiles&) = delete;
   HostFiles& operator=(const HostFiles&) = delete;
 
   // Drives from BVX_DRIVES (default "C=/"), the host's current directory,
-  // "SYS:\BV_NET" mounted on BVX_NET when that is set, and the misses kept
-  // where BVX_CACHE says (see MissDirectoryFrom). A malformed BVX_DRIVES
+  // "SYS:\BV_NET" mounted on BVX_NET when that is set, and the cache
+  // where BVX_CACHE says (see CacheDirectoryFrom). A malformed BVX_DRIVES
   // falls back to "C=/" and Notice() says so.
   static std::unique_ptr<HostFiles> FromEnvironment();
 
@@ -70,6 +72,9 @@ class HostFiles final : public FileSystem {
   int Sync(int handle) override;
   int SyncDirectory(std::string_view dosPath) override;
   int GetFileInfo(int handle, DosDateTime& stamp, uint32_t& size) override;
+  std::string SettledStamp(int handle) override { return handles_.SettledStamp(handle); }
+  bool PassedBefore(std::string_view key) override { return checks_.Knows(key); }
+  void RecordPassed(std::string_view key) override { checks_.Add(key); }
   int SetFileTime(int handle, DosDateTime stamp) override;
   int Delete(std::string_view dosPath) override;
   int Rename(std::string_view from, std::string_view to) override;
@@ -118,6 +123,7 @@ class HostFiles final : public FileSystem {
   DriveMap drives_;
   HandleTable handles_;
   DirectorySearches searches_;
+  CheckRecord checks_;
   std::string notice_;
 };
 

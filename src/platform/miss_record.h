@@ -62,12 +62,6 @@ std::string EncodeMisses(const std::vector<Miss>& misses);
 // byte, or a checksum that does not match.
 std::optional<std::vector<Miss>> DecodeMisses(std::string_view bytes);
 
-// The directory records are kept in, from the settings: BVX_CACHE when set
-// (empty: none kept), else XDG_CACHE_HOME/belvox when that is an absolute
-// path, else HOME/.cache/belvox; "" when there is no home either.
-std::string MissDirectoryFrom(const std::optional<std::string>& setting, const std::optional<std::string>& xdgCache,
-                              const std::string& home);
-
 class MissRecord {
  public:
   // Records kept in the host directory `directory`; "" keeps and reads none.

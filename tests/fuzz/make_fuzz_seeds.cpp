@@ -15,6 +15,7 @@
 #include "archive/document_kind.h"
 #include "archive/invariants.h"
 #include "archive/journal_codec.h"
+#include "platform/check_record.h"
 #include "platform/miss_record.h"
 #include "scratch_drive.h"
 #include "support/sample_database.h"
@@ -132,7 +133,10 @@ int main(int argc, char** argv) {
   const DirectoryStamp texts{0x803, 4711, {1700000000, 5}, {1700000001, 999999999}, 36864};
   const DirectoryStamp other{0x803, 4712, {-5, 0}, {1700000002, 0}, 4096};
   const std::string misses = platform::EncodeMisses({{texts, "BRIEFE.$VS"}, {texts, "\x8EHNLICH.TXT"}, {other, "A"}});
-  ok = WriteSeed(corpus / "fuzz_miss_record", "seed-three", Bytes(misses.begin(), misses.end())) && ok;
+  ok = WriteSeed(corpus / "fuzz_cache_records", "seed-misses", Bytes(misses.begin(), misses.end())) && ok;
+  // Two sets of files that passed their check.
+  const std::string checked = platform::EncodeCheckedKeys({"damage check 1" + std::string(40, '\1'), "B"});
+  ok = WriteSeed(corpus / "fuzz_cache_records", "seed-checked", Bytes(checked.begin(), checked.end())) && ok;
   if (!ok) std::fprintf(stderr, "make_fuzz_seeds: a seed could not be written\n");
   return ok ? 0 : 1;
 }

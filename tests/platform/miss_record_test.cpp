@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/cache_file.h"
 #include "support/run_program.h"
 
 namespace bvx::platform {
@@ -134,7 +135,7 @@ TEST(MissRecordFormat, TheDirectoryComesFromTheSettings) {
       {std::nullopt, std::nullopt, "", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MissDirectoryFrom(c.setting, c.xdg, c.home), c.want)
+    EXPECT_EQ(CacheDirectoryFrom(c.setting, c.xdg, c.home), c.want)
         << c.setting.value_or("(unset)") << " " << c.xdg.value_or("(unset)") << " " << c.home;
 }
 

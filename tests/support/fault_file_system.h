@@ -136,6 +136,9 @@ class FaultFileSystem final : public platform::FileSystem {
     return real_.ResolveExact(dosPath, hostPath);
   }
   bool PathTooLong() const override { return real_.PathTooLong(); }
+  std::string SettledStamp(int handle) override { return real_.SettledStamp(handle); }
+  bool PassedBefore(std::string_view key) override { return real_.PassedBefore(key); }
+  void RecordPassed(std::string_view key) override { real_.RecordPassed(key); }
   // What the real one says, and no more than a LimitDiskSpace leaves there.
   int64_t FreeSpace(std::string_view dosPath) override;
 

@@ -8,8 +8,8 @@
 
 namespace bvx::test {
 
-TempDrive::TempDrive(const std::string& tag)
-    : root(MakeTempDir(tag)), host({{'C', root}}, root) {}
+TempDrive::TempDrive(const std::string& tag, bool withCache)
+    : root(MakeTempDir(tag)), host({{'C', root}}, root, withCache ? root + "/.cache" : "") {}
 
 std::string TempDrive::HostPath(const std::string& relative) const { return root + "/" + relative; }
 

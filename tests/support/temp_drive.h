@@ -15,7 +15,9 @@
 namespace bvx::test {
 
 struct TempDrive {
-  explicit TempDrive(const std::string& tag = "drive");
+  // `withCache`: the host keeps its cache (see HostFiles) in ".cache" on
+  // the drive, as the program keeps it in the user's home.
+  explicit TempDrive(const std::string& tag = "drive", bool withCache = false);
 
   // The host path of a file named relative to the drive root ("BRIEFE.$DC"
   // is "C:\BRIEFE.$DC"; DOS creates names in upper case).

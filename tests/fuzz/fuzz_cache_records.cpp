@@ -1,9 +1,12 @@
-// The record of missed names as a later process reads it back: taken as it
-// is, and with its checksum made to fit, so that the checks of every field
-// meet damaged values too. A file it accepts is written back byte for byte.
+// The records of the cache directory (missed names, checks passed) as a
+// later process reads them back: taken as they are, and with the checksum
+// made to fit, so that the checks of every field meet damaged values too.
+// A file either accepts is written back byte for byte.
 #include <cstdint>
 #include <string>
 
+#include "platform/cache_file.h"
+#include "platform/check_record.h"
 #include "platform/miss_record.h"
 
 using namespace bvx::platform;
@@ -12,15 +15,15 @@ namespace {
 
 std::string Sealed(std::string bytes) {
   bytes.resize(bytes.size() - 8);
-  uint64_t hash = 0xCBF29CE484222325u;
-  for (const char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3u;
-  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>(hash >> (8 * i)));
+  PutCacheField(bytes, CacheChecksum(bytes), 8);
   return bytes;
 }
 
 void Check(const std::string& bytes) {
   const auto misses = DecodeMisses(bytes);
   if (misses && EncodeMisses(*misses) != bytes) __builtin_trap();
+  const auto keys = DecodeCheckedKeys(bytes);
+  if (keys && EncodeCheckedKeys(*keys) != bytes) __builtin_trap();
 }
 
 }  // namespace
