@@ -13,10 +13,11 @@ For every corpus, in interleaved pairs (the order within a pair alternates):
             command line (the word, its hit list, the end) against the sqlite3
             command line; once in a directory that holds only the database
             ('word'), once in the directory it was built in, beside all its
-            texts (+texts), and there again with the directory changed just
-            before each BELVOX run (+changed: the first query after adding a
-            text, which looks for the notice file by reading the directory;
-            later ones find that miss recorded in BVX_CACHE).
+            texts (+texts), and there again with the database's files
+            written anew and renamed into place just before each BELVOX run
+            (+changed: the first query after adding texts, which reads the
+            directory for the notice file and checks the files whole; later
+            ones find both recorded in BVX_CACHE).
 Each step prints both medians, the ratio BELVOX / FTS5 and the peak resident
 memory of both processes (one more run of each under /usr/bin/time). Wall-clock figures: run it on a quiet machine and
 repeat it; it reports, it never fails on a figure.
@@ -252,16 +253,18 @@ def prepare_run_dir(path: Path, texts, prt: Path) -> Path:
 
 
 def settle(directory: Path):
-    """Waits until the directory's last change is more than two seconds old."""
-    while time.time() - directory.stat().st_ctime <= 2.1:
+    """Waits until the directory and the database's files last changed more than two seconds ago."""
+    latest = max([directory.stat().st_ctime] + [p.stat().st_ctime for p in directory.glob("BENCH.*")])
+    while time.time() - latest <= 2.1:
         time.sleep(0.1)
 
 
-def touch_directory(directory: Path):
-    """Changes the directory (a file made and removed), as adding a text does."""
-    mark = directory / "bench-mark"
-    mark.touch()
-    mark.unlink()
+def rewrite_database(directory: Path):
+    """Writes the database's files anew and renames them into place, as adding texts does."""
+    for path in directory.glob("BENCH.*"):
+        fresh = path.with_name("bench-fresh")
+        shutil.copy(path, fresh)
+        os.replace(fresh, path)
 
 
 def copy_database(source: Path, target: Path):
@@ -335,17 +338,18 @@ def measure(name, corpus: Path, root: Path, belvox: Belvox, prt: Path, count: in
     query_dir = fresh_dir(work / "query")
     shutil.copy(prt, query_dir / "STANDARD.PRT")
     copy_database(new_dir, query_dir)
+    # A query records what it learnt (the notice file missing, the check
+    # at open passed) only of files and directories unchanged for two
+    # seconds; later queries then read neither again.
+    settle(query_dir)
     compare(name, len(texts), megabytes, f"'{word}'", query_count, lambda launch: belvox.query(launch, query_dir, word),
             lambda launch: fts5_query(launch, sqlite_new, word), unit="ms")
-    # Beside the texts, a query that misses the notice file scans the
-    # directory unless an earlier query recorded the miss, which it does
-    # only for a directory unchanged for two seconds.
     settle(new_dir)
     compare(name, len(texts), megabytes, "+texts", query_count, lambda launch: belvox.query(launch, new_dir, word),
             lambda launch: fts5_query(launch, sqlite_new, word), unit="ms")
 
     def belvox_after_change(launch):
-        touch_directory(new_dir)
+        rewrite_database(new_dir)
         return belvox.query(launch, new_dir, word)
 
     compare(name, len(texts), megabytes, "+changed", query_count, belvox_after_change,
