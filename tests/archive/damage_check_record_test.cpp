@@ -13,6 +13,7 @@
 #include "archive/damage_check.h"
 #include "archive/file_stream.h"
 #include "platform/host_changes.h"
+#include "support/opened_database.h"
 #include "support/sample_database.h"
 #include "support/temp_drive.h"
 
@@ -34,38 +35,23 @@ class DamageCheckRecord : public ::testing::Test {
     std::vector<uint8_t> memory(200000);
     ASSERT_TRUE(test::BuildSampleDatabase(drive_.dos, kBase, documents, memory).ok());
   }
-  ~DamageCheckRecord() override { CloseAll(); }
-
-  // The files opened as a reader opens them; `cut` records fewer of the
-  // catalog trusted (as while a change appends to it).
-  void OpenAll(uint32_t cut = 0) {
-    CloseAll();
-    for (const DbFile f : kRenameOrder) {
-      const size_t i = static_cast<size_t>(f);
-      files_.handle[i] = drive_.dos.Open(DatabaseFileName(kBase, f), kOpenRead);
-      if (files_.handle[i] >= 0) files_.length[i] = static_cast<uint32_t>(FileSizeOf(drive_.dos, files_.handle[i]));
-    }
-    files_.length[static_cast<size_t>(DbFile::kCatalog)] -= cut * kCatalogRecordSize;
-  }
-  // The finding, and whether the check read any file.
+  // The finding, and whether the check read any file; `cut` records fewer
+  // of the catalog trusted (as while a change appends to it).
   std::pair<DamageFinding, bool> Check(uint32_t cut = 0) {
-    OpenAll(cut);
+    std::array<int64_t, 10> limit = test::OpenedDatabase::NoLimits();
+    limit[static_cast<size_t>(DbFile::kCatalog)] = int64_t{3 - cut} * kCatalogRecordSize;
+    const OpenDatabaseFiles& files = opened_.Open(kBase, limit);
     drive_.faults.ResetCounts();
-    const DamageFinding finding = FindDamage(drive_.dos, files_);
+    const DamageFinding finding = FindDamage(drive_.dos, files);
     return {finding, drive_.faults.Count(test::FileOp::kRead) != 0};
   }
-  void CloseAll() {
-    for (int& h : files_.handle) {
-      if (h >= 0) drive_.dos.Close(h);
-      h = -1;
-    }
-  }
+  void CloseAll() { opened_.Close(); }
   // Waits until every file of the drive's root last changed more than two
   // seconds ago, so the host vouches for their stamps.
   static void WaitUntilSettled() { std::this_thread::sleep_for(std::chrono::milliseconds(2100)); }
 
   test::TempDrive drive_{"check-record", true};
-  OpenDatabaseFiles files_;
+  test::OpenedDatabase opened_{drive_.dos};
 };
 
 TEST_F(DamageCheckRecord, UnchangedFilesPassWithoutBeingReadAChangedOneIsCheckedAgain) {

@@ -13,6 +13,7 @@
 #include "archive/catalog_record.h"
 #include "archive/file_stream.h"
 #include "dos/byte_order.h"
+#include "support/opened_database.h"
 #include "support/sample_database.h"
 #include "support/temp_drive.h"
 
@@ -45,26 +46,11 @@ class DamageSampleTest : public ::testing::Test {
     for (const DbFile f : kRenameOrder)
       if (drive_.Exists(Name(f))) sound_[f] = drive_.Bytes(Name(f));
   }
-  ~DamageSampleTest() override { CloseAll(); }
-
-  DamageFinding Check() {
-    CloseAll();
-    for (const DbFile f : kRenameOrder) {
-      const size_t i = static_cast<size_t>(f);
-      files_.handle[i] = drive_.dos.Open(DatabaseFileName(kBase, f), kOpenRead);
-      if (files_.handle[i] >= 0) files_.length[i] = static_cast<uint32_t>(FileSizeOf(drive_.dos, files_.handle[i]));
-    }
-    return FindDamage(drive_.dos, files_);
-  }
-  void CloseAll() {
-    for (int& h : files_.handle) {
-      if (h >= 0) drive_.dos.Close(h);
-      h = -1;
-    }
-  }
+  DamageFinding Check() { return opened_.Check(kBase); }
+  void CloseAll() { opened_.Close(); }
 
   test::TempDrive drive_{"damage-sample"};
-  OpenDatabaseFiles files_;
+  test::OpenedDatabase opened_{drive_.dos};
   std::map<DbFile, std::vector<uint8_t>> sound_;
 };
 
@@ -121,19 +107,12 @@ class OrderSampleTest : public ::testing::Test {
     // Names and titles both ascend with the document number.
     for (uint32_t d = 0; d < kDocuments; ++d) order_.push_back(static_cast<uint16_t>(d));
   }
-  ~OrderSampleTest() override { CloseAll(); }
-
   DamageFinding Check(const std::vector<uint16_t>& titleOrder, const std::vector<uint16_t>& nameOrder) {
-    CloseAll();
+    opened_.Close();
     drive_.Put(Name(DbFile::kCatalog), catalog_);
     drive_.Put(Name(DbFile::kTitleOrder), Bytes(titleOrder));
     drive_.Put(Name(DbFile::kNameOrder), Bytes(nameOrder));
-    for (const DbFile f : {DbFile::kCatalog, DbFile::kTitleOrder, DbFile::kNameOrder}) {
-      const size_t i = static_cast<size_t>(f);
-      files_.handle[i] = drive_.dos.Open(DatabaseFileName(kBase, f), kOpenRead);
-      files_.length[i] = static_cast<uint32_t>(FileSizeOf(drive_.dos, files_.handle[i]));
-    }
-    return FindDamage(drive_.dos, files_);
+    return opened_.Check(kBase);
   }
 
   static std::vector<uint8_t> Bytes(const std::vector<uint16_t>& order) {
@@ -141,15 +120,9 @@ class OrderSampleTest : public ::testing::Test {
     for (size_t i = 0; i < order.size(); ++i) PutLe16(&bytes[2 * i], order[i]);
     return bytes;
   }
-  void CloseAll() {
-    for (int& h : files_.handle) {
-      if (h >= 0) drive_.dos.Close(h);
-      h = -1;
-    }
-  }
 
   test::TempDrive drive_{"order-sample"};
-  OpenDatabaseFiles files_;
+  test::OpenedDatabase opened_{drive_.dos};
   std::vector<uint8_t> catalog_;
   std::vector<uint16_t> order_;
 };

@@ -15,6 +15,7 @@
 #include "archive/catalog_record.h"
 #include "archive/file_stream.h"
 #include "dos/byte_order.h"
+#include "support/opened_database.h"
 #include "support/sample_database.h"
 #include "support/temp_drive.h"
 
@@ -41,30 +42,15 @@ class DamageCheckTest : public ::testing::Test {
     std::vector<uint8_t> memory(200000);
     ASSERT_TRUE(test::BuildSampleDatabase(drive_.dos, kBase, Documents(), memory).ok());
   }
-  ~DamageCheckTest() override { CloseAll(); }
-
-  DamageFinding Check(std::array<int64_t, 10> limit = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}) {
-    CloseAll();
-    for (const DbFile f : kRenameOrder) {
-      const size_t i = static_cast<size_t>(f);
-      files_.handle[i] = drive_.dos.Open(DatabaseFileName(kBase, f), kOpenRead);
-      if (files_.handle[i] < 0) continue;
-      const int64_t size = FileSizeOf(drive_.dos, files_.handle[i]);
-      files_.length[i] = static_cast<uint32_t>(limit[i] >= 0 && limit[i] < size ? limit[i] : size);
-    }
-    return FindDamage(drive_.dos, files_);
+  DamageFinding Check(const std::array<int64_t, 10>& limit = test::OpenedDatabase::NoLimits()) {
+    return opened_.Check(kBase, limit);
   }
-  void CloseAll() {
-    for (int& h : files_.handle) {
-      if (h >= 0) drive_.dos.Close(h);
-      h = -1;
-    }
-  }
+  void CloseAll() { opened_.Close(); }
   std::vector<uint8_t> Bytes(DbFile f) const { return drive_.Bytes(Name(f)); }
   void Put(DbFile f, const std::vector<uint8_t>& bytes) const { drive_.Put(Name(f), bytes); }
 
   test::TempDrive drive_{"damage"};
-  OpenDatabaseFiles files_;
+  test::OpenedDatabase opened_{drive_.dos};
 };
 
 TEST_F(DamageCheckTest, EveryDamageOfTheTableIsFoundAndItsFileNamed) {
