@@ -166,7 +166,8 @@ class DamageCheck {
       std::iota(order.tested.begin(), order.tested.end(), 0);
       return;
     }
-    for (uint32_t k = 0; k < kStrideSamples; ++k) order.tested.push_back(static_cast<uint32_t>(uint64_t{documents_ - 1} * k / kStrideSamples));
+    for (uint32_t k = 0; k < kStrideSamples; ++k)
+      order.tested.push_back(static_cast<uint32_t>(uint64_t{documents_ - 1} * k / kStrideSamples));
     order.tested.push_back(documents_ - 2);
   }
 

@@ -313,8 +313,9 @@ bool ListingCache::FirstScanMisses(const std::string& hostDir, const std::string
   errno = 0;
   while (dirent* e = readdir(dir)) {
     const std::string_view name(e->d_name);
-    if (name.size() != upper.size() && std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-      continue;  // an ASCII name keeps its length in DOS upper case
+    // An ASCII name keeps its length in DOS upper case.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    if (ascii && name.size() != upper.size()) continue;
     bool exact = false;
     if (name != "." && name != ".." && UpperOf(name, exact) == upper) {
       couldBe = true;
