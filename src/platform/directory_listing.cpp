@@ -170,12 +170,12 @@ Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptU
   }
   if (auto found = listings_.find(hostDir); found != listings_.end()) {
     Listing& cached = *found->second;
-    const bool same = cached.device == st.st_dev && cached.inode == st.st_ino;
+    const bool same = cached.stamp.device == st.st_dev && cached.stamp.inode == st.st_ino;
     if (cached.watch >= 0) {
       ReadReports();
       if (same && !cached.stale) return &cached;
-    } else if ((cached.trusted || acceptUntrusted) && same && cached.modified.tv_sec == st.st_mtim.tv_sec &&
-               cached.modified.tv_nsec == st.st_mtim.tv_nsec) {
+    } else if ((cached.trusted || acceptUntrusted) && same && cached.stamp.modified.tv_sec == st.st_mtim.tv_sec &&
+               cached.stamp.modified.tv_nsec == st.st_mtim.tv_nsec) {
       return &cached;
     }
   }
@@ -208,12 +208,9 @@ Listing* ListingCache::List(const std::string& hostDir, int& error, bool acceptU
   }
   ++scans_;
   auto listing = std::make_unique<Listing>();
-  listing->device = st.st_dev;
-  listing->inode = st.st_ino;
-  listing->modified = st.st_mtim;
+  listing->stamp = StampOf(st);
   listing->trusted = trusted;
   listing->watch = watch;
-  listing->stamp = StampOf(st);
   // The modification time can be set back by any program, the change time
   // by none.
   listing->missesRecorded = local && misses_.Keeps() && ClearlyOlder(st.st_ctim, scanStart);
@@ -272,9 +269,7 @@ int ListingCache::LookUp(const std::string& hostDir, std::string_view component,
     return 0;
   }
   if (errno != ENOENT) return -DosErrorFromErrno(errno);
-  if (listings_.find(hostDir) == listings_.end() &&
-      (RecordedMissing(hostDir, upper) || FirstScanMisses(hostDir, upper)))
-    return -kFileNotFound;
+  if (listings_.find(hostDir) == listings_.end() && MissedWithoutListing(hostDir, upper)) return -kFileNotFound;
   // A listing not yet trusted still answers a hit that the host confirms;
   // only a miss needs a fresh scan, and one scan made just now answers it.
   for (bool acceptUntrusted : {true, false}) {
@@ -296,14 +291,18 @@ int ListingCache::LookUp(const std::string& hostDir, std::string_view component,
   return -kFileNotFound;
 }
 
-bool ListingCache::FirstScanMisses(const std::string& hostDir, const std::string& upper) {
+bool ListingCache::MissedWithoutListing(const std::string& hostDir, const std::string& upper) {
+  struct stat st{};
+  if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  // Misses are recorded for large directories only: a small one is read
+  // without asking the record.
+  const bool recorded = st.st_size >= kDirectoryBytesWorthWatching && misses_.Keeps() && ReportsEveryChange(hostDir);
+  if (recorded && misses_.Knows(StampOf(st), upper)) return true;
   // Every DOS name a listing gives is an entry's name in DOS upper case or
   // an alias, which holds a '~': for any other name, an entry whose name
   // upper-cases to something else cannot be it, and no listing (aliases,
   // maps, thousands of strings) needs to be built to tell a miss.
   if (upper.find('~') != std::string::npos || scannedOnce_.count(hostDir) != 0) return false;
-  struct stat st{};
-  if (stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   timespec scanStart{};
   clock_gettime(CLOCK_REALTIME_COARSE, &scanStart);
   DIR* dir = opendir(hostDir.c_str());
@@ -326,18 +325,8 @@ bool ListingCache::FirstScanMisses(const std::string& hostDir, const std::string
   closedir(dir);
   if (couldBe || !readWhole) return false;
   scannedOnce_.insert(hostDir);
-  if (st.st_size >= kDirectoryBytesWorthWatching && misses_.Keeps() && ClearlyOlder(st.st_ctim, scanStart) &&
-      ReportsEveryChange(hostDir))
-    misses_.Add(StampOf(st), upper);
+  if (recorded && ClearlyOlder(st.st_ctim, scanStart)) misses_.Add(StampOf(st), upper);
   return true;
-}
-
-bool ListingCache::RecordedMissing(const std::string& hostDir, const std::string& upper) {
-  struct stat st{};
-  // Misses are recorded for large directories only: a small one is
-  // scanned without reading the record.
-  return stat(hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_size >= kDirectoryBytesWorthWatching &&
-         ReportsEveryChange(hostDir) && misses_.Knows(StampOf(st), upper);
 }
 
 std::string ListingCache::DosNameOf(const std::string& hostDir, const std::string& hostName) {

@@ -48,17 +48,14 @@ struct Listing {
     std::string dos;   // the 8.3 name or alias, code page 437
     bool hidden = false;
   };
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec modified{};
-  bool trusted = false;  // by the trust rule; a watched listing is always current
-  int watch = -1;        // the watch reporting the directory's changes, -1 when none
-  bool stale = false;    // a change was reported that the listing does not hold
   // The directory as the scan found it, and whether a miss in it may be
   // recorded (large, on a file system that reports every change, its
   // change time clearly older than the scan).
   DirectoryStamp stamp;
   bool missesRecorded = false;
+  bool trusted = false;  // by the trust rule; a watched listing is always current
+  int watch = -1;        // the watch reporting the directory's changes, -1 when none
+  bool stale = false;    // a change was reported that the listing does not hold
   // Some entry's full name in DOS upper case is another entry's 8.3 name;
   // the one holding the name may not simply go from the listing then.
   bool foldClash = false;
@@ -125,15 +122,14 @@ class ListingCache {
  private:
   // Watches `hostDir`; the watch, or -1.
   int Watch(const std::string& hostDir);
-  // True when a record says that `upper` is missing from `hostDir` as it
-  // is now.
-  bool RecordedMissing(const std::string& hostDir, const std::string& upper);
-  // The first look-up of a name in `hostDir`, usually its only one: true
-  // when a read of its names finds none that could be `upper`, which it
-  // then records; false (and the look-up goes on through the listing) when
-  // one could be, `upper` could be an alias, the directory was read
-  // before or cannot be read now.
-  bool FirstScanMisses(const std::string& hostDir, const std::string& upper);
+  // Whether `upper` is missing from `hostDir`, which this cache holds no
+  // listing of, told without building one: a record says so of the
+  // directory as it is now, or this is the first look-up there (usually
+  // its only one) and a read of its names finds none that could be
+  // `upper`, a miss then recorded. False (and the look-up goes on through
+  // the listing) when a name could be it, `upper` could be an alias, the
+  // directory was read before or cannot be read now.
+  bool MissedWithoutListing(const std::string& hostDir, const std::string& upper);
   // Takes the reports the host has queued, by whichever process the
   // changes were made, and writes them into the listings (or marks a
   // listing stale where that would not give what a new scan gives).
