@@ -52,12 +52,6 @@ class ExportTest : public test::MaintenanceFixture {
     sys.dos->Close(handle);
   }
   std::string Target(const std::string& name) const { return ReadHostFile(sys.root + "/ZIEL/" + name); }
-  uint32_t DosStamp(const std::string& dosPath) {
-    const int handle = sys.dos->Open(dosPath, kOpenRead);
-    const auto stamp = static_cast<uint32_t>(sys.dos->GetFileTime(handle));
-    sys.dos->Close(handle);
-    return stamp;
-  }
 };
 
 TEST_F(ExportTest, EveryKindComesBackByteForByteWithItsDate) {

@@ -78,6 +78,13 @@ class MaintenanceFixture : public ::testing::Test {
   }
 
   std::vector<CatalogRecord> Catalog() { return ReadCatalog(*sys.dos, kBase); }
+  // The DOS date and time of a file, as GetFileTime gives them.
+  uint32_t DosStamp(const std::string& dosPath) {
+    const int handle = sys.dos->Open(dosPath, kOpenRead);
+    const auto stamp = static_cast<uint32_t>(sys.dos->GetFileTime(handle));
+    sys.dos->Close(handle);
+    return stamp;
+  }
 
   const std::string kBase;
   // The final keys of adding runs; the work memory of a real start.

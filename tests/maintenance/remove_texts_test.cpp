@@ -283,12 +283,6 @@ class RemoveAndSaveTest : public RemoveTextsTest {
     test::SetHostDate(sys.root + "/QUELLE/B.TXT", 1991, 11, 24);
     Add({"QUELLE/A.TXT", "QUELLE/B.TXT", "QUELLE/C.TXT"}, true, "Akte");
   }
-  uint32_t DosStamp(const std::string& dosPath) {
-    const int handle = sys.dos->Open(dosPath, kOpenRead);
-    const auto stamp = static_cast<uint32_t>(sys.dos->GetFileTime(handle));
-    sys.dos->Close(handle);
-    return stamp;
-  }
 };
 
 TEST_F(RemoveAndSaveTest, JSavesTheDocumentWithItsNameAndDateBeforeItGoes) {
